@@ -1,0 +1,56 @@
+#include "All_in_DB.h"
+
+#include "metabolome_site.h"
+
+namespace metaweave::All_in_DB {
+
+namespace {
+
+struct Group {
+  const char* marker;  // the text an accession of this database contains
+  const char* key;
+  const MetabolomeSite* site;
+};
+
+constexpr Group kGroups[] = {
+    {"HMDB", "HMDB", &kHmdbSite},
+    {"LMDB", "LMDB", &kLmdbSite},
+    {"YMDB", "YMDB", &kYmdbSite},
+    {"T3D", "T3DB", &kT3dbSite},
+};
+
+bool contains(const std::string& text, const char* marker) {
+  return text.find(marker) != std::string::npos;
+}
+
+}  // namespace
+
+ResultTable get_info_ids(const std::vector<std::string>& list_ids) {
+  ResultTable stacked;
+  for (const Group& group : kGroups) {
+    // The four tests are independent: an accession containing two markers is in two groups.
+    std::vector<std::string> members;
+    for (const auto& id : list_ids)
+      if (contains(id, group.marker)) members.push_back(id);
+    if (members.empty()) continue;
+    for (auto& record : general_info_records(*group.site, std::move(members)))
+      append_rows_into(stacked, std::move(record));
+  }
+  return stacked;
+}
+
+std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids) {
+  std::map<std::string, int> counts;
+  for (const Group& group : kGroups) counts[group.key] = 0;
+  for (const auto& id : list_ids) {
+    for (const Group& group : kGroups) {
+      if (contains(id, group.marker)) {
+        ++counts[group.key];
+        break;
+      }
+    }
+  }
+  return counts;
+}
+
+}  // namespace metaweave::All_in_DB

@@ -1,0 +1,19 @@
+#pragma once
+// Operations over mixed lists of HMDB, LMDB, YMDB and T3DB accessions.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/result_table.h"
+
+namespace metaweave::All_in_DB {
+
+/// The general-information records of every accession, grouped HMDB, LMDB, YMDB, T3DB (each
+/// group in list order) and stacked; an accession of none of the four forms is left out.
+ResultTable get_info_ids(const std::vector<std::string>& list_ids);
+
+/// How many accessions belong to each of "HMDB", "LMDB", "YMDB", "T3DB" (all four keys present).
+std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids);
+
+}  // namespace metaweave::All_in_DB

@@ -1,0 +1,16 @@
+#pragma once
+// The T3DP client: the toxin and toxin-target site (T3DB).
+
+#include <string>
+#include <vector>
+
+#include "core/generator.h"
+#include "core/result_table.h"
+
+namespace metaweave::T3DP {
+
+/// One general-information record per accession (its not-found record where the entry page
+/// cannot be read), produced as the caller takes them.
+Generator<ResultTable> Geninfo(std::vector<std::string> accessions);
+
+}  // namespace metaweave::T3DP

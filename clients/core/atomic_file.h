@@ -1,0 +1,32 @@
+#pragma once
+// Files are written whole: into a temporary file beside the target, renamed over it only once
+// everything is written, so a failed or killed run never leaves a half-written file behind.
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace metaweave {
+
+class AtomicFile {
+ public:
+  /// Creates the temporary file in the folder of `target`; fails with FileError.
+  explicit AtomicFile(std::filesystem::path target);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  /// Removes the temporary file unless commit() succeeded.
+  ~AtomicFile();
+
+  std::FILE* stream() { return stream_; }
+  void write(std::string_view bytes);
+  /// Flushes, syncs and renames the temporary file over the target; fails with FileError.
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::FILE* stream_ = nullptr;
+  bool committed_ = false;
+};
+
+}  // namespace metaweave

@@ -1,0 +1,132 @@
+#include "core/csv.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/atomic_file.h"
+#include "core/error.h"
+
+namespace metaweave {
+
+namespace {
+
+void append_field(std::string& out, const std::string& field) {
+  if (field.find_first_of(",\"\n\r") == std::string::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+std::string trim(const std::string& s) {
+  const char* space = " \t\r\n\f\v";
+  auto first = s.find_first_not_of(space);
+  if (first == std::string::npos) return {};
+  auto last = s.find_last_not_of(space);
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string csv_text(const ResultTable& table) {
+  std::string out;
+  append_field(out, table.row_label_name.value_or(std::string()));
+  for (const auto& name : table.columns) {
+    out += ',';
+    append_field(out, column_name_text(name));
+  }
+  out += '\n';
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    append_field(out, row_label_text(table.row_labels[r]));
+    for (const auto& cell : table.rows[r]) {
+      out += ',';
+      append_field(out, cell_text(cell));
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+void write_csv(const ResultTable& table, const std::filesystem::path& path) {
+  AtomicFile file(path);
+  file.write(csv_text(table));
+  file.commit();
+}
+
+std::vector<std::vector<std::string>> parse_csv(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string field;
+  bool quoted = false, field_started = false;
+  auto end_field = [&] {
+    record.push_back(std::move(field));
+    field.clear();
+    field_started = false;
+  };
+  auto end_record = [&] {
+    end_field();
+    records.push_back(std::move(record));
+    record.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"') {
+        if (i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        field += c;
+      }
+    } else if (c == '"' && !field_started) {
+      quoted = true;
+      field_started = true;
+    } else if (c == ',') {
+      end_field();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      end_record();
+    } else {
+      field += c;
+      field_started = true;
+    }
+  }
+  if (field_started || !field.empty() || !record.empty()) end_record();
+  return records;
+}
+
+std::vector<std::string> read_ids_file(const std::filesystem::path& path,
+                                       const std::string& column) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError("cannot read the IDs file " + path.string());
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw FileError("cannot read the IDs file " + path.string());
+  auto records = parse_csv(buffer.str());
+
+  std::optional<std::size_t> position;
+  if (!records.empty())
+    for (std::size_t i = 0; i < records[0].size() && !position; ++i)
+      if (trim(records[0][i]) == column) position = i;
+  if (!position)
+    throw ArgumentError("the IDs file " + path.string() + " has no column \"" + column + "\"");
+
+  std::vector<std::string> ids;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    if (*position >= records[r].size()) continue;
+    std::string id = trim(records[r][*position]);
+    if (!id.empty()) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+}  // namespace metaweave

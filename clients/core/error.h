@@ -1,0 +1,47 @@
+#pragma once
+// The failures that clients and runs raise. Every one derives from metaweave::Error, so a run
+// can catch one type and write its description to the error output.
+
+#include <stdexcept>
+#include <string>
+
+namespace metaweave {
+
+/// Base of every failure this program raises on purpose.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A caller passed an argument of the wrong kind; the message is the fixed text users see.
+class ArgumentError : public Error {
+ public:
+  using Error::Error;
+};
+
+/// A page or resource could not be had: an HTTP error status, a connection failure, or a page
+/// that holds none of what was asked of it (no table).
+class FetchError : public Error {
+ public:
+  enum class Cause { HttpStatus, Connection, NoTable };
+
+  FetchError(Cause cause, std::string url, std::string detail, long http_status = 0);
+
+  Cause cause() const { return cause_; }
+  const std::string& url() const { return url_; }
+  /// The HTTP status for Cause::HttpStatus, 0 otherwise.
+  long http_status() const { return http_status_; }
+
+ private:
+  Cause cause_;
+  std::string url_;
+  long http_status_;
+};
+
+/// A file could not be read or written.
+class FileError : public Error {
+ public:
+  using Error::Error;
+};
+
+}  // namespace metaweave

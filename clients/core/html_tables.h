@@ -1,0 +1,37 @@
+#pragma once
+// Reading the HTML tables of a page, and fetching a page's source as text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result_table.h"
+
+namespace metaweave {
+
+/// Every table element of `html`, in document order (a nested table follows the table that
+/// holds it; the outer cell keeps its text). Header: the head section's rows, else the leading
+/// rows made only of header cells; with `first_row_header`, the first row whatever its cells.
+/// Spanning cells give their text to every position they cover; short rows are padded with
+/// missing cells; an empty cell is missing; a column whose cells all read as numbers holds
+/// numbers. A page without tables gives an empty list.
+std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header = false,
+                                           const char* encoding = "UTF-8");
+
+/// One GET of `url`, then its tables. Fails with FetchError when the page cannot be fetched or
+/// holds no table element.
+std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row_header = false);
+
+/// One GET of `url`; the body as sent (markup and character references left as they are), with
+/// bytes that are not valid UTF-8 replaced by U+FFFD.
+std::string fetch_page_text(const std::string& url);
+
+/// Cell text: line breaks to spaces, runs of two or more white-space characters to one space,
+/// the ends trimmed; a single white-space character between words (a no-break space included)
+/// stays as it is.
+std::string normalise_cell_text(std::string_view raw);
+
+/// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string valid_utf8(std::string_view text);
+
+}  // namespace metaweave

@@ -1,0 +1,110 @@
+#include "core/query.h"
+
+#include "core/result_table.h"
+
+namespace metaweave {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void percent(std::string& out, unsigned char byte) {
+  out += '%';
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
+bool is_alnum(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void append_form_encoded(std::string& out, const std::string& text) {
+  for (unsigned char c : text) {
+    if (is_alnum(c) || c == '_' || c == '.' || c == '-' || c == '~')
+      out += static_cast<char>(c);
+    else if (c == ' ')
+      out += '+';
+    else
+      percent(out, c);
+  }
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0, hit;
+  while ((hit = text.find(from, start)) != std::string::npos) {
+    out.append(text, start, hit - start);
+    out += to;
+    start = hit + from.size();
+  }
+  out.append(text, start, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+std::string query_value_text(const QueryValue& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return *s;
+  if (auto* i = std::get_if<long long>(&value)) return std::to_string(*i);
+  std::string text = shortest_number_text(std::get<double>(value));
+  if (text.find_first_of(".eEni") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string encode_query(const QueryFields& fields) {
+  std::string out;
+  for (const auto& [key, value] : fields) {
+    if (!out.empty()) out += '&';
+    append_form_encoded(out, query_value_text(key));
+    out += '=';
+    append_form_encoded(out, query_value_text(value));
+  }
+  return out;
+}
+
+std::string join_lines(const std::vector<QueryValue>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += '\n';
+    out += query_value_text(items[i]);
+  }
+  return out;
+}
+
+std::string page_piece(long long page) {
+  return "&page=" + std::to_string(page);
+}
+
+std::string status_filter_piece(const std::string& status_name) {
+  return "&filters[status][" + status_name + "]=1";
+}
+
+std::string adduct_type_piece(const std::string& adduct) {
+  return "&adduct_type=" + replace_all(replace_all(adduct, "+", "%2B"), "-", "%2D");
+}
+
+std::string peaks_piece(const std::vector<std::string>& peak_lines) {
+  std::string out = "&peaks=";
+  for (std::size_t i = 0; i < peak_lines.size(); ++i) {
+    if (i) out += "%0D%0A";
+    out += replace_all(peak_lines[i], " ", "%20");
+  }
+  return out;
+}
+
+std::string encode_path_segment(const std::string& text) {
+  // A segment of dots alone would be read as "this folder" or "the folder above".
+  const bool only_dots = text.find_first_not_of('.') == std::string::npos;
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (is_alnum(c) || c == '-' || c == '_' || (c == '.' && !only_dots))
+      out += static_cast<char>(c);
+    else
+      percent(out, c);
+  }
+  return out;
+}
+
+}  // namespace metaweave
