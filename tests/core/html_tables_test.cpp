@@ -1,0 +1,176 @@
+#include "core/html_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace metaweave {
+namespace {
+
+std::vector<std::string> texts(const std::vector<Cell>& row) {
+  std::vector<std::string> out;
+  for (const auto& c : row) out.push_back(is_missing(c) ? "<missing>" : cell_text(c));
+  return out;
+}
+
+using Names = std::vector<ColumnName>;
+using Texts = std::vector<std::string>;
+
+TEST(PageTables, HeaderComesFromTheHeadSectionOrLeadingHeaderRows) {
+  struct Case {
+    const char* html;
+    bool first_row_header;
+    Names columns;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"<table><thead><tr><td>a</td><td>b</td></tr></thead><tr><td>1</td><td>2</td></tr></table>",
+       false,
+       {"a", "b"},
+       1},
+      {"<table><tr><th>a</th><th>b</th></tr><tr><th>x</th><td>2</td></tr></table>",
+       false,
+       {"a", "b"},
+       1},
+      {"<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td>2</td></tr></table>",
+       false,
+       {0LL, 1LL},
+       2},
+      {"<table><tr><td>a</td><td>b</td></tr><tr><td>1</td><td>2</td></tr></table>",
+       true,
+       {"a", "b"},
+       1},
+      // A label/value list: only the leading divider row is a header.
+      {"<table><tr><th colspan=2>Record</th></tr><tr><th>Version</th><td>5.0</td></tr>"
+       "<tr><th colspan=2>Taxonomy</th></tr></table>",
+       false,
+       {"Record", "Record"},
+       2},
+  };
+  for (const auto& c : cases) {
+    auto tables = parse_page_tables(c.html, c.first_row_header);
+    ASSERT_EQ(tables.size(), 1u) << c.html;
+    EXPECT_EQ(tables[0].columns, c.columns) << c.html;
+    EXPECT_EQ(tables[0].row_count(), c.rows) << c.html;
+  }
+}
+
+TEST(PageTables, SeveralHeaderRowsNameAColumnByItsSequenceOfHeaderCells) {
+  auto t = parse_page_tables(
+      "<table><thead><tr><th rowspan=2>Name</th><th colspan=2>Mass</th></tr>"
+      "<tr><th>Min</th><th>Max</th></tr></thead><tr><td>x</td><td>1</td><td>2</td></tr></table>")
+      [0];
+  EXPECT_EQ(t.columns, (Names{std::vector<std::string>{"Name", "Name"},
+                              std::vector<std::string>{"Mass", "Min"},
+                              std::vector<std::string>{"Mass", "Max"}}));
+  EXPECT_EQ(column_name_text(t.columns[0]), "Name");
+  EXPECT_EQ(column_name_text(t.columns[1]), "Mass Min");
+}
+
+TEST(PageTables, SpansFillEveryPositionAndShortRowsArePadded) {
+  auto t = parse_page_tables(
+      "<table><tr><th>a</th><th>b</th><th>c</th></tr>"
+      "<tr><td rowspan=2>r</td><td colspan=2>wide</td></tr>"
+      "<tr><td>x</td></tr>"
+      "<tr><td>only</td></tr></table>")[0];
+  ASSERT_EQ(t.row_count(), 3u);
+  EXPECT_EQ(texts(t.rows[0]), (Texts{"r", "wide", "wide"}));
+  EXPECT_EQ(texts(t.rows[1]), (Texts{"r", "x", "<missing>"}));
+  EXPECT_EQ(texts(t.rows[2]), (Texts{"only", "<missing>", "<missing>"}));
+  EXPECT_EQ(t.row_labels, (std::vector<RowLabel>{0LL, 1LL, 2LL}));
+}
+
+TEST(PageTables, RowspanReachingPastTheRowsOwnCells) {
+  auto t = parse_page_tables(
+      "<table><tr><td>a</td><td rowspan=2>b</td></tr><tr><td>c</td></tr></table>")[0];
+  EXPECT_EQ(texts(t.rows[1]), (Texts{"c", "b"}));
+}
+
+TEST(CellText, WhiteSpaceRule) {
+  struct Case {
+    const char* raw;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"  D-Glucose  ", "D-Glucose"},
+      {"a\nb", "a b"},
+      {"a\r\nb", "a b"},
+      {"a  \n  b", "a b"},
+      {"a\tb", "a\tb"},
+      {"a\xC2\xA0"
+       "b",
+       "a\xC2\xA0"
+       "b"},
+      {"a\xC2\xA0 b", "a b"},
+      {"\xC2\xA0", ""},
+      {"6.93 g/L", "6.93 g/L"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalise_cell_text(c.raw), c.text) << c.raw;
+}
+
+TEST(PageTables, CellTextDropsMarkupAndEmptyCellsAreMissing) {
+  auto t = parse_page_tables(
+      "<table><tr><td>C<sub>6</sub>H<sub>12</sub>O<sub>6</sub></td><td>&nbsp;</td>"
+      "<td><ul>\n<li>Blood</li>\n<li>Urine</li>\n</ul></td><td>PMID:&nbsp;123</td>"
+      "<td>line<br>break</td><td></td></tr></table>")[0];
+  EXPECT_EQ(texts(t.rows[0]), (Texts{"C6H12O6", "<missing>", "Blood Urine",
+                                     "PMID:\xC2\xA0"
+                                     "123",
+                                     "line break", "<missing>"}));
+}
+
+TEST(PageTables, ColumnsOfNumbersHoldNumbersAsThePageWroteThem) {
+  auto t = parse_page_tables(
+      "<table><tr><th>v</th><th>t</th></tr><tr><td>1.50</td><td>1.96</td></tr>"
+      "<tr><td></td><td>6.93 g/L</td></tr><tr><td>-3</td><td>2</td></tr></table>")[0];
+  ASSERT_TRUE(std::holds_alternative<Number>(t.rows[0][0]));
+  EXPECT_EQ(std::get<Number>(t.rows[0][0]).value, 1.5);
+  EXPECT_EQ(cell_text(t.rows[0][0]), "1.50");
+  EXPECT_TRUE(is_missing(t.rows[1][0]));
+  EXPECT_TRUE(std::holds_alternative<std::string>(t.rows[0][1]));
+}
+
+TEST(PageTables, NestedTablesFollowTheirOuterTableWhichKeepsTheirText) {
+  auto tables = parse_page_tables(
+      "<table><tr><th>Synonyms</th><td><table><tr><th>Value</th></tr><tr><td>Dextrose</td></tr>"
+      "</table></td></tr><tr><th>Spectra</th><td><table><tr><td>GC-MS</td></tr></table></td></tr>"
+      "</table><table><tr><td>last</td></tr></table>");
+  ASSERT_EQ(tables.size(), 4u);
+  EXPECT_EQ(tables[0].row_count(), 2u);  // the nested rows are not rows of the outer table
+  // Text content with the markup removed: nothing stands between "Value" and "Dextrose".
+  EXPECT_EQ(cell_text(tables[0].rows[0][1]), "ValueDextrose");
+  EXPECT_EQ(tables[1].columns, (Names{"Value"}));
+  EXPECT_EQ(cell_text(tables[2].rows[0][0]), "GC-MS");
+  EXPECT_EQ(cell_text(tables[3].rows[0][0]), "last");
+}
+
+TEST(PageTables, HeaderOnlyTableAndPagesWithoutTables) {
+  auto header_only = parse_page_tables(
+      "<table><thead><tr><th>HMDB ID</th><th>Name</th></tr></thead><tbody></tbody></table>");
+  ASSERT_EQ(header_only.size(), 1u);
+  EXPECT_EQ(header_only[0].columns, (Names{"HMDB ID", "Name"}));
+  EXPECT_EQ(header_only[0].row_count(), 0u);
+
+  EXPECT_TRUE(parse_page_tables("<html><body><p>no tables</p></body></html>").empty());
+  EXPECT_TRUE(
+      parse_page_tables("<html><!-- <table><tr><td>x</td></tr></table> --></html>").empty());
+  EXPECT_TRUE(parse_page_tables("").empty());
+}
+
+TEST(PageTables, MalformedMarkupIsRecovered) {
+  auto tables = parse_page_tables("<table><tr><td>a<td>b<tr><td>c</table>");
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(texts(tables[0].rows[0]), (Texts{"a", "b"}));
+  EXPECT_EQ(texts(tables[0].rows[1]), (Texts{"c", "<missing>"}));
+}
+
+TEST(Utf8, InvalidBytesAreReplaced) {
+  EXPECT_EQ(valid_utf8("ok \xE2\x9C\x93"), "ok \xE2\x9C\x93");
+  EXPECT_EQ(valid_utf8("a\xFF"
+                       "b"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(valid_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong "/"
+}
+
+}  // namespace
+}  // namespace metaweave

@@ -1,0 +1,106 @@
+// Page reading over real loopback HTTP against the sample sites.
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/html_tables.h"
+#include "core/http.h"
+#include "fake_sites.h"
+#include "temp_dir.h"
+
+namespace metaweave {
+namespace {
+
+using testing::Failure;
+using testing::FakeSites;
+
+class PageReading : public ::testing::Test {
+ protected:
+  FakeSites sites;
+  std::string url(const std::string& path) { return sites.base() + path; }
+};
+
+TEST_F(PageReading, ReadsEveryTableOfAnEntryPage) {
+  auto tables = read_page_tables(url("/hmdb/metabolites/HMDB0000122"));
+  ASSERT_EQ(tables.size(), 8u);
+  EXPECT_EQ(tables[1].columns, (std::vector<ColumnName>{"Value", "Source"}));
+  EXPECT_EQ(tables[6].column_count(), 8u);
+  EXPECT_EQ(sites.requests(), (std::vector<std::string>{"/hmdb/metabolites/HMDB0000122"}));
+  EXPECT_EQ(sites.last_user_agent(), "Metaweave/1.0.0");
+}
+
+FetchError fetch_failure(const std::string& u) {
+  try {
+    read_page_tables(u);
+  } catch (const FetchError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no failure for " << u;
+  return FetchError(FetchError::Cause::NoTable, u, {});
+}
+
+TEST_F(PageReading, FailuresCarryTheirCause) {
+  EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB9999999")).http_status(), 404);
+  EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB0000008")).cause(),
+            FetchError::Cause::NoTable);
+
+  sites.fail("/hmdb/metabolites/HMDB0000122", Failure{.status = 503});
+  auto e = fetch_failure(url("/hmdb/metabolites/HMDB0000122"));
+  EXPECT_EQ(e.cause(), FetchError::Cause::HttpStatus);
+  EXPECT_NE(std::string(e.what()).find("503"), std::string::npos);
+
+  for (auto f : {Failure{.reset = true}, Failure{.truncate = true}}) {
+    sites.fail("/hmdb/metabolites/HMDB0000064", f);
+    EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB0000064")).cause(),
+              FetchError::Cause::Connection);
+  }
+}
+
+TEST(PageReadingOffline, ARefusedConnectionFails) {
+  int port;
+  {
+    FakeSites gone;
+    port = gone.port();
+  }
+  EXPECT_THROW(read_page_tables("http://127.0.0.1:" + std::to_string(port) + "/x"), FetchError);
+}
+
+TEST_F(PageReading, RedirectsAreFollowed) {
+  auto tables = read_page_tables(url("/hmdb/metabolites/HMDB00122"));
+  EXPECT_EQ(tables.size(), 8u);
+  EXPECT_EQ(sites.requests(), (std::vector<std::string>{"/hmdb/metabolites/HMDB00122",
+                                                        "/hmdb/metabolites/HMDB0000122"}));
+}
+
+TEST_F(PageReading, AStalledRequestFailsAfterTheStallTimeout) {
+  const HttpSettings saved = http_settings();
+  set_http_settings(
+      {.connect_timeout = std::chrono::seconds(5), .stall_timeout = std::chrono::seconds(1)});
+  sites.fail("/hmdb/metabolites/HMDB0000122", Failure{.delay = std::chrono::seconds(4)});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB0000122")).cause(),
+            FetchError::Cause::Connection);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  set_http_settings(saved);
+}
+
+TEST_F(PageReading, PageTextIsTheSourceAsSent) {
+  std::string text = fetch_page_text(url("/hmdb/metabolites/HMDB0000122"));
+  EXPECT_NE(text.find("<th>HMDB ID</th>"), std::string::npos);
+  EXPECT_NE(text.find("&gt;18 years old"), std::string::npos);
+}
+
+TEST_F(PageReading, DownloadWritesTheBodyWholeAndLeavesNothingOnFailure) {
+  testing::TempDir dir;
+  http_download(url("/hmdb/metabolites/HMDB0000064"), dir / "page.html");
+  EXPECT_EQ(testing::read_text(dir / "page.html"),
+            fetch_page_text(url("/hmdb/metabolites/HMDB0000064")));
+
+  sites.fail("/hmdb/metabolites/HMDB0000122", Failure{.truncate = true});
+  EXPECT_THROW(http_download(url("/hmdb/metabolites/HMDB0000122"), dir / "page.html"), FetchError);
+  // The earlier file stays as it was, and no temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_NE(testing::read_text(dir / "page.html").find("Creatine"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace metaweave
