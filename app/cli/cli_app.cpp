@@ -1,0 +1,46 @@
+#include "cli_app.h"
+
+#include <iostream>
+
+#include "core/version.h"
+
+namespace metaweave::cli {
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Metaweave: look up HMDB, LMDB, YMDB, T3DB, SMPDB, KEGG and ReSpect, and write\n"
+               "the results as CSV tables and charts.",
+               "metaweave-cli"};
+  app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
+  app.require_subcommand(1);
+  Commands commands;
+  add_tables_command(app, commands);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kDone;
+  } catch (const CLI::CallForAllHelp&) {
+    out << app.help("", CLI::AppFormatMode::All);
+    return kDone;
+  } catch (const CLI::CallForVersion&) {
+    out << kVersion << "\n";
+    return kDone;
+  } catch (const CLI::ParseError& e) {
+    err << "metaweave-cli: " << e.what() << "\n"
+        << "Run with --help for more information.\n";
+    return kUsage;
+  }
+  const auto chosen = app.get_subcommands();
+  if (chosen.empty() || !commands.count(chosen.front())) return kUsage;
+  Terminal terminal{out, err};
+  try {
+    return commands.at(chosen.front())(terminal);
+  } catch (const std::exception& e) {
+    err << "metaweave-cli: " << e.what() << "\n";
+    return kFailed;
+  }
+}
+
+}  // namespace metaweave::cli

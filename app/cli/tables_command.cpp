@@ -1,0 +1,42 @@
+// metaweave-cli tables URL [--first-row-header] [--out DIR]: every table of a page as CSV.
+
+#include <filesystem>
+#include <ostream>
+
+#include "cli_app.h"
+#include "core/csv.h"
+#include "core/html_tables.h"
+
+namespace metaweave::cli {
+
+void add_tables_command(CLI::App& app, Commands& commands) {
+  struct Options {
+    std::string url;
+    bool first_row_header = false;
+    std::string out;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "tables", "Write every table of a web page as CSV (table_1.csv, ... in DIR; without "
+                "--out, the first table to standard output)");
+  sub->add_option("url", options->url, "Address of the page")->required();
+  sub->add_flag("--first-row-header", options->first_row_header,
+                "Take the first row of every table as its header");
+  sub->add_option("--out", options->out, "Folder to write the tables into");
+  commands[sub] = [options](Terminal& terminal) {
+    auto tables = read_page_tables(options->url, options->first_row_header);
+    if (options->out.empty()) {
+      terminal.out << csv_text(tables.front());
+      return kDone;
+    }
+    std::filesystem::create_directories(options->out);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+      auto path = std::filesystem::path(options->out) / ("table_" + std::to_string(i + 1) + ".csv");
+      write_csv(tables[i], path);
+      terminal.err << path.string() << "\n";
+    }
+    return kDone;
+  };
+}
+
+}  // namespace metaweave::cli

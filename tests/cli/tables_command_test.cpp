@@ -1,0 +1,76 @@
+// metaweave-cli tables against the sample sites.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_app.h"
+#include "fake_sites.h"
+#include "temp_dir.h"
+
+namespace metaweave::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = run_cli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(TablesCommand, WritesTheFirstTableToStandardOutput) {
+  testing::FakeSites sites;
+  auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122"});
+  EXPECT_EQ(r.code, kDone) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
+  EXPECT_NE(r.out.find("\n4,HMDB ID,HMDB0000122\n"), std::string::npos);
+}
+
+TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
+  testing::FakeSites sites;
+  testing::TempDir dir;
+  auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--out",
+                (dir / "tables").string()});
+  ASSERT_EQ(r.code, kDone) << r.err;
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_TRUE(std::filesystem::exists(dir / ("tables/table_" + std::to_string(i) + ".csv")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "tables/table_9.csv"));
+  EXPECT_EQ(testing::read_text(dir / "tables/table_2.csv").substr(0, 28),
+            ",Value,Source\n0,Dextrose,ChE");
+}
+
+TEST(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
+  testing::FakeSites sites;
+  auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--first-row-header"});
+  ASSERT_EQ(r.code, kDone);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
+}
+
+TEST(TablesCommand, ExitCodesTellFailuresFromUsageErrors) {
+  testing::FakeSites sites;
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* err_contains;
+  };
+  const Case cases[] = {
+      {{"tables", sites.base() + "/hmdb/metabolites/HMDB0000008"}, kFailed, "no table"},
+      {{"tables", sites.base() + "/hmdb/metabolites/HMDB9999999"}, kFailed, "404"},
+      {{"tables"}, kUsage, "url"},
+      {{}, kUsage, "subcommand"},
+      {{"frobnicate"}, kUsage, ""},
+      {{"--version"}, kDone, ""},
+      {{"--help"}, kDone, ""},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.err_contains), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace metaweave::cli
