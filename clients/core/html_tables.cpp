@@ -1,7 +1,6 @@
 #include "core/html_tables.h"
 
 #include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,56 +14,22 @@ namespace metaweave {
 
 namespace {
 
-bool named(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
+// The page is read with libxml2's HTML parser in SAX mode: the parser's events build the tables
+// directly, without a document tree, so reading every table costs about as much as parsing the
+// page. The parser's recovery (implied end tags, stray markup) is the same as when it builds a
+// tree.
 
-bool is_cell(const xmlNode* node) {
-  return named(node, "td") || named(node, "th");
-}
-
-// Collects the text of a cell, markup removed. A <br> is a line break in the text.
-void gather_text(const xmlNode* node, std::string& out) {
-  for (const xmlNode* child = node->children; child; child = child->next) {
-    if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-      if (child->content) out += reinterpret_cast<const char*>(child->content);
-    } else if (child->type == XML_ELEMENT_NODE) {
-      if (named(child, "br"))
-        out += '\n';
-      else
-        gather_text(child, out);
-    }
-  }
-}
-
-int span_attribute(const xmlNode* cell, const char* name, int upper) {
-  xmlChar* value = xmlGetProp(cell, reinterpret_cast<const xmlChar*>(name));
-  if (!value) return 1;
-  int n = std::atoi(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return std::clamp(n, 1, upper);
-}
-
-struct RawRow {
-  const xmlNode* node;
-  bool in_head;
+struct RawCell {
+  std::string text;  // normalised; empty: missing
+  bool header = false;
+  int colspan = 1;
+  int rowspan = 1;
 };
 
-// The rows of one table, not those of tables nested in its cells.
-std::vector<RawRow> table_rows(const xmlNode* table) {
-  std::vector<RawRow> rows;
-  for (const xmlNode* child = table->children; child; child = child->next) {
-    if (named(child, "tr")) {
-      rows.push_back({child, false});
-    } else if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot")) {
-      const bool head = named(child, "thead");
-      for (const xmlNode* row = child->children; row; row = row->next)
-        if (named(row, "tr")) rows.push_back({row, head});
-    }
-  }
-  return rows;
-}
+struct RawRow {
+  std::vector<RawCell> cells;
+  bool in_head = false;
+};
 
 struct GridCell {
   std::optional<std::string> text;  // nullopt: missing
@@ -73,7 +38,7 @@ struct GridCell {
 using GridRow = std::vector<GridCell>;
 
 // Lays the rows out on a grid: a cell spanning columns or rows fills every position it covers.
-std::vector<GridRow> lay_out(const std::vector<RawRow>& rows) {
+std::vector<GridRow> lay_out(std::vector<RawRow>& rows) {
   struct Carry {
     int rows_left = 0;
     GridCell cell;
@@ -81,34 +46,28 @@ std::vector<GridRow> lay_out(const std::vector<RawRow>& rows) {
   std::vector<Carry> carries;
   std::vector<GridRow> grid;
   grid.reserve(rows.size());
-  std::string raw;
-  for (const RawRow& row : rows) {
+  for (RawRow& row : rows) {
     GridRow out;
+    out.reserve(row.cells.size());
     std::size_t col = 0;
-    auto place_carried = [&] {
+    for (RawCell& cell : row.cells) {
       while (col < carries.size() && carries[col].rows_left > 0) {
         out.push_back(carries[col].cell);
         --carries[col].rows_left;
         ++col;
       }
-    };
-    for (const xmlNode* cell = row.node->children; cell; cell = cell->next) {
-      if (!is_cell(cell)) continue;
-      place_carried();
-      raw.clear();
-      gather_text(cell, raw);
       GridCell value;
-      value.header = named(cell, "th");
-      std::string text = normalise_cell_text(raw);
-      if (!text.empty()) value.text = std::move(text);
-      const int colspan = span_attribute(cell, "colspan", 1000);
-      const int rowspan = span_attribute(cell, "rowspan", 65534);
-      for (int k = 0; k < colspan; ++k, ++col) {
-        out.push_back(value);
-        if (rowspan > 1) {
+      value.header = cell.header;
+      if (!cell.text.empty()) value.text = std::move(cell.text);
+      for (int k = 0; k < cell.colspan; ++k, ++col) {
+        if (cell.rowspan > 1) {
           if (carries.size() <= col) carries.resize(col + 1);
-          carries[col] = {rowspan - 1, value};
+          carries[col] = {cell.rowspan - 1, value};
         }
+        if (k + 1 < cell.colspan)
+          out.push_back(value);
+        else
+          out.push_back(std::move(value));
       }
     }
     // Cells carried down from above may stand beyond the row's last own cell.
@@ -132,8 +91,7 @@ bool all_header_cells(const GridRow& row) {
          std::all_of(row.begin(), row.end(), [](const GridCell& c) { return c.header; });
 }
 
-ResultTable build_table(const xmlNode* table_node, bool first_row_header) {
-  const std::vector<RawRow> rows = table_rows(table_node);
+ResultTable build_table(std::vector<RawRow> rows, bool first_row_header) {
   std::vector<GridRow> grid = lay_out(rows);
 
   std::vector<bool> is_header(grid.size(), false);
@@ -202,15 +160,6 @@ ResultTable build_table(const xmlNode* table_node, bool first_row_header) {
   return table;
 }
 
-// Every table element under `node`, in document order.
-void find_tables(const xmlNode* node, std::vector<const xmlNode*>& out) {
-  for (const xmlNode* child = node->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    if (named(child, "table")) out.push_back(child);
-    find_tables(child, out);
-  }
-}
-
 bool is_space_byte(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -223,9 +172,132 @@ std::size_t space_at(std::string_view text, std::size_t i) {
   return 0;
 }
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+bool is(const xmlChar* name, const char* what) {
+  return std::strcmp(reinterpret_cast<const char*>(name), what) == 0;
+}
+
+int span_attribute(const xmlChar** attributes, const char* name, int upper) {
+  if (!attributes) return 1;
+  for (const xmlChar** a = attributes; a[0]; a += 2) {
+    if (!is(a[0], name) || !a[1]) continue;
+    return std::clamp(std::atoi(reinterpret_cast<const char*>(a[1])), 1, upper);
+  }
+  return 1;
+}
+
+// Builds every table of the page from the parser's events.
+class TableBuilder {
+ public:
+  explicit TableBuilder(bool first_row_header) : first_row_header_(first_row_header) {}
+
+  void start(const xmlChar* name, const xmlChar** attributes) {
+    if (is(name, "table")) {
+      // A table takes its place in document order when it opens.
+      open_.emplace_back().index = tables_.size();
+      tables_.emplace_back();
+      return;
+    }
+    if (open_.empty()) return;
+    Open& table = open_.back();
+    if (is(name, "br")) {
+      append_text("\n", 1);
+    } else if (is(name, "td") || is(name, "th")) {
+      if (!table.row_open) open_row(table);
+      close_cell(table);
+      table.cell_open = true;
+      table.cell = RawCell{};
+      table.cell.header = is(name, "th");
+      table.cell.colspan = span_attribute(attributes, "colspan", 1000);
+      table.cell.rowspan = span_attribute(attributes, "rowspan", 65534);
+      table.raw_text.clear();
+    } else if (is(name, "tr")) {
+      close_row(table);
+      open_row(table);
+    } else if (is(name, "thead")) {
+      close_row(table);
+      table.in_head = true;
+    } else if (is(name, "tbody") || is(name, "tfoot")) {
+      close_row(table);
+      table.in_head = false;
+    }
+  }
+
+  void end(const xmlChar* name) {
+    if (open_.empty()) return;
+    Open& table = open_.back();
+    if (is(name, "table")) {
+      finish(table);
+      open_.pop_back();
+    } else if (is(name, "td") || is(name, "th")) {
+      close_cell(table);
+    } else if (is(name, "tr")) {
+      close_row(table);
+    } else if (is(name, "thead")) {
+      close_row(table);
+      table.in_head = false;
+    }
+  }
+
+  // Text goes to the open cell of every open table: the cell that holds a nested table keeps
+  // the nested table's text too.
+  void append_text(const char* text, int length) {
+    for (Open& table : open_)
+      if (table.cell_open) table.raw_text.append(text, static_cast<std::size_t>(length));
+  }
+
+  std::vector<ResultTable> take() {
+    while (!open_.empty()) {
+      finish(open_.back());
+      open_.pop_back();
+    }
+    return std::move(tables_);
+  }
+
+ private:
+  struct Open {
+    std::size_t index;
+    std::vector<RawRow> rows;
+    RawCell cell;
+    std::string raw_text;
+    bool in_head = false;
+    bool row_open = false;
+    bool cell_open = false;
+  };
+
+  static void open_row(Open& table) {
+    table.rows.emplace_back();
+    table.rows.back().in_head = table.in_head;
+    table.row_open = true;
+  }
+  static void close_cell(Open& table) {
+    if (!table.cell_open) return;
+    table.cell.text = normalise_cell_text(table.raw_text);
+    table.rows.back().cells.push_back(std::move(table.cell));
+    table.cell_open = false;
+  }
+  static void close_row(Open& table) {
+    close_cell(table);
+    table.row_open = false;
+  }
+  void finish(Open& table) {
+    close_row(table);
+    tables_[table.index] = build_table(std::move(table.rows), first_row_header_);
+  }
+
+  bool first_row_header_;
+  std::vector<Open> open_;
+  std::vector<ResultTable> tables_;
 };
+
+void on_start(void* builder, const xmlChar* name, const xmlChar** attributes) {
+  static_cast<TableBuilder*>(builder)->start(name, attributes);
+}
+void on_end(void* builder, const xmlChar* name) {
+  static_cast<TableBuilder*>(builder)->end(name);
+}
+void on_text(void* builder, const xmlChar* text, int length) {
+  static_cast<TableBuilder*>(builder)->append_text(reinterpret_cast<const char*>(text), length);
+}
 
 std::string charset_of(const std::string& content_type) {
   auto at = content_type.find("charset=");
@@ -306,17 +378,29 @@ std::string valid_utf8(std::string_view text) {
 
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
                                            const char* encoding) {
-  std::unique_ptr<xmlDoc, DocFree> doc(
-      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, encoding,
-                     HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
-                         HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT));
-  std::vector<ResultTable> tables;
-  if (!doc) return tables;
-  std::vector<const xmlNode*> nodes;
-  find_tables(reinterpret_cast<const xmlNode*>(doc.get()), nodes);
-  tables.reserve(nodes.size());
-  for (const xmlNode* node : nodes) tables.push_back(build_table(node, first_row_header));
-  return tables;
+  TableBuilder builder(first_row_header);
+  htmlSAXHandler sax{};
+  sax.startElement = on_start;
+  sax.endElement = on_end;
+  sax.characters = on_text;
+  sax.cdataBlock = on_text;
+  xmlCharEncoding charset = xmlParseCharEncoding(encoding);
+  if (charset == XML_CHAR_ENCODING_ERROR) charset = XML_CHAR_ENCODING_UTF8;
+  htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, charset);
+  if (!ctxt) throw Error("cannot start the HTML parser");
+  htmlCtxtUseOptions(
+      ctxt, HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  // Fed in pieces: the length argument is an int.
+  constexpr std::size_t kPiece = 1 << 20;
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min(kPiece, html.size() - at);
+    const bool last = at + n == html.size();
+    htmlParseChunk(ctxt, html.data() + at, static_cast<int>(n), last ? 1 : 0);
+    at += n;
+  } while (at < html.size());
+  htmlFreeParserCtxt(ctxt);
+  return builder.take();
 }
 
 std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row_header) {
