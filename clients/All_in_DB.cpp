@@ -1,6 +1,8 @@
 #include "All_in_DB.h"
 
+#include "core/error.h"
 #include "metabolome_site.h"
+#include "sections.h"
 
 namespace metaweave::All_in_DB {
 
@@ -51,6 +53,25 @@ std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids) {
     }
   }
   return counts;
+}
+
+Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::string db) {
+  // The predicted properties stand one place earlier on the yeast site.
+  static const SectionMember kAtFourth{
+      "PredProp_all", 4, 0, false, {"Property", "Value", "Source"}};
+  static const SectionMember kAtThird{"PredProp_all", 3, 0, false, {"Property", "Value", "Source"}};
+  for (std::string& accession : accessions) {
+    const MetabolomeSite* site = db == "HMDB"   ? &kHmdbSite
+                                 : db == "LMDB" ? &kLmdbSite
+                                 : db == "YMDB" ? &kYmdbSite
+                                 : db == "T3D"  ? &kT3dbSite
+                                                : nullptr;
+    if (!site)
+      throw ArgumentError("PredProp_all takes db as one of HMDB, LMDB, YMDB or T3D, not \"" + db +
+                          "\"");
+    require_accession(accession, "PredProp_all");
+    co_yield section_table(*site, site == &kYmdbSite ? kAtThird : kAtFourth, accession);
+  }
 }
 
 }  // namespace metaweave::All_in_DB

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/generator.h"
 #include "core/result_table.h"
 
 namespace metaweave::All_in_DB {
@@ -15,5 +16,9 @@ ResultTable get_info_ids(const std::vector<std::string>& list_ids);
 
 /// How many accessions belong to each of "HMDB", "LMDB", "YMDB", "T3DB" (all four keys present).
 std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids);
+
+/// The predicted properties of each accession from the entry page of `db`: "HMDB", "LMDB",
+/// "YMDB" or "T3D". Any other db fails when the first accession is taken.
+Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::string db);
 
 }  // namespace metaweave::All_in_DB

@@ -13,4 +13,19 @@ namespace metaweave::LMDB {
 /// cannot be read), produced as the caller takes them.
 Generator<ResultTable> Geninfo(std::vector<std::string> accessions);
 
+// Entry-page sections: one table per accession, every row labelled with the accession, a
+// placeholder row of "NA" where the section cannot be read.
+Generator<ResultTable> SynonymsData(std::vector<std::string> accessions);  // synonyms
+Generator<ResultTable> ExpProp(std::vector<std::string> accessions);   // experimental properties
+Generator<ResultTable> PredProp(std::vector<std::string> accessions);  // predicted properties
+Generator<ResultTable> Spectra(
+    std::vector<std::string> accessions);  // spectra (first three columns)
+Generator<ResultTable> ConcsData(
+    std::vector<std::string>
+        accessions);  // concentrations (first six columns, "Reference" as "Pubmed")
+
+/// The whole label/value list of each entry page, less the sections read by the operations
+/// above; a row without columns where it cannot be read.
+Generator<ResultTable> AccData(std::vector<std::string> accessions);
+
 }  // namespace metaweave::LMDB

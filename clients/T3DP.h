@@ -13,4 +13,9 @@ namespace metaweave::T3DP {
 /// cannot be read), produced as the caller takes them.
 Generator<ResultTable> Geninfo(std::vector<std::string> accessions);
 
+// Entry-page sections: one table per accession, every row labelled with the accession, a
+// placeholder row of "NA" where the section cannot be read.
+Generator<ResultTable> ExpProp(std::vector<std::string> accessions);   // experimental properties
+Generator<ResultTable> PredProp(std::vector<std::string> accessions);  // predicted properties
+
 }  // namespace metaweave::T3DP

@@ -165,12 +165,11 @@ TEST_F(Geninfo, ASiteThatCannotBeReachedGivesNotFoundRecords) {
 }
 
 TEST_F(Geninfo, GetInfoIdsGroupsByDatabaseInListOrder) {
-  auto table = All_in_DB::get_info_ids({"T3D0001", "HMDB0000122", "YMDB00001", "HMDB0000064",
-                                        "XYZ123"});
-  EXPECT_EQ(sites.requests(),
-            (std::vector<std::string>{"/hmdb/metabolites/HMDB0000122",
-                                      "/hmdb/metabolites/HMDB0000064", "/ymdb/compounds/YMDB00001",
-                                      "/t3db/toxins/T3D0001"}));
+  auto table =
+      All_in_DB::get_info_ids({"T3D0001", "HMDB0000122", "YMDB00001", "HMDB0000064", "XYZ123"});
+  EXPECT_EQ(sites.requests(), (std::vector<std::string>{
+                                  "/hmdb/metabolites/HMDB0000122", "/hmdb/metabolites/HMDB0000064",
+                                  "/ymdb/compounds/YMDB00001", "/t3db/toxins/T3D0001"}));
   EXPECT_EQ(table.row_labels,
             (std::vector<RowLabel>{"HMDB0000122", "HMDB0000064", "YMDB00001", "T3D0001"}));
   // Columns of the first record first, then what later records bring.
@@ -186,8 +185,8 @@ TEST_F(Geninfo, GetInfoIdsGroupsByDatabaseInListOrder) {
 
 TEST(StatDb, CountsEachAccessionOnceUnderItsFirstMatch) {
   auto counts = All_in_DB::stat_db({"HMDB0000001", "HMDB0000002", "T3D0001", "other"});
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"HMDB", 2}, {"LMDB", 0}, {"YMDB", 0},
-                                                 {"T3DB", 1}}));
+  EXPECT_EQ(counts,
+            (std::map<std::string, int>{{"HMDB", 2}, {"LMDB", 0}, {"YMDB", 0}, {"T3DB", 1}}));
 }
 
 }  // namespace

@@ -144,10 +144,10 @@ def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
             row("Role", ul(m.get("roles", ["Metabolite"])))]
     phys = [divider("Physical Properties"), row("State", m["state"])]
     if "exp" in sections:
-        phys.append(row("Experimental Molecular Properties",
+        phys.append(row(m.get("exp_label", "Experimental Molecular Properties"),
                         nested("experimental-properties", EXP_HEADER, sections["exp"])))
     if "pred" in sections:
-        phys.append(row("Predicted Molecular Properties",
+        phys.append(row(m.get("pred_label", "Predicted Molecular Properties"),
                         nested("predicted-properties", PRED_HEADER, sections["pred"])))
     spec = []
     if "spectra" in sections:
@@ -308,7 +308,8 @@ KETOBUTYRATE.update(page_id="HMDB0000005", name="2-Ketobutyric acid", secondary=
 
 def lmdb(m, page_id, name):
     out = dict(m)
-    out.update(id_label="Lmdb", page_id=page_id, name=name)
+    out.update(id_label="Lmdb", page_id=page_id, name=name, exp_label="Experimental Properties",
+               pred_label="Predicted Properties")
     s = dict(m["sections"])
     # LMDB: the concentrations table is the 6th and has "Reference" among its first six columns.
     for key in ("pathways", "normal", "abnormal"):
@@ -329,7 +330,7 @@ def lmdb_page(m, rng):
     if conc is not None:
         table = nested("concentrations", LMDB_CONC_HEADER, conc)
         body = body.replace(divider("External Links"),
-                            divider("Concentrations") + row("Concentrations", table) +
+                            divider("Concentrations") + row("Normal Concentrations", table) +
                             divider("External Links"))
     return body
 
