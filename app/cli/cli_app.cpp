@@ -7,9 +7,10 @@
 namespace metaweave::cli {
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Metaweave: look up HMDB, LMDB, YMDB, T3DB, SMPDB, KEGG and ReSpect, and write\n"
-               "the results as CSV tables and charts.",
-               "metaweave-cli"};
+  CLI::App app{
+      "Metaweave: look up HMDB, LMDB, YMDB, T3DB, SMPDB, KEGG and ReSpect, and write\n"
+      "the results as CSV tables and charts.",
+      "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
   app.require_subcommand(1);
   Commands commands;

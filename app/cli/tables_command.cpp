@@ -16,9 +16,10 @@ void add_tables_command(CLI::App& app, Commands& commands) {
     std::string out;
   };
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand(
-      "tables", "Write every table of a web page as CSV (table_1.csv, ... in DIR; without "
-                "--out, the first table to standard output)");
+  CLI::App* sub =
+      app.add_subcommand("tables",
+                         "Write every table of a web page as CSV (table_1.csv, ... in DIR; without "
+                         "--out, the first table to standard output)");
   sub->add_option("url", options->url, "Address of the page")->required();
   sub->add_flag("--first-row-header", options->first_row_header,
                 "Take the first row of every table as its header");

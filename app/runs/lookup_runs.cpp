@@ -1,0 +1,124 @@
+#include "lookup_runs.h"
+
+#include <variant>
+#include <vector>
+
+#include "All_in_DB.h"
+#include "HMDB.h"
+#include "LMDB.h"
+#include "T3DP.h"
+#include "YMDB.h"
+#include "core/csv.h"
+#include "run_thread.h"
+
+namespace metaweave {
+
+namespace {
+
+/// One setting of the window: a progress value or a status text.
+using Setting = std::variant<int, const char*>;
+
+void apply(RunHost& host, const Setting& setting) {
+  if (auto* value = std::get_if<int>(&setting))
+    host.progress(*value);
+  else
+    host.status(std::get<const char*>(setting));
+}
+
+struct LookupStage {
+  const char* file_prefix;
+  Generator<ResultTable> (*operation)(std::vector<std::string>);
+  int progress_when_stacked;
+  std::vector<Setting> after_writing;
+};
+
+struct Lookup {
+  TaskSpec spec;
+  std::vector<LookupStage> stages;
+};
+
+// The stages of each lookup, with the settings made between them, exactly in this order.
+const Lookup kHmdbLookup{{"SearchUsingID_HMDB", true, "IDs_HMDB"},
+                         {{"Geninfo_", HMDB::Geninfo, 5, {7, 10}},
+                          {"SynonymsData_", HMDB::SynonymsData, 20, {25, 30}},
+                          {"ExpProp_", HMDB::ExpProp, 35, {40, "Loading.", 45}},
+                          {"PredProp_", HMDB::PredProp, 50, {55, 60}},
+                          {"AConcsData_", HMDB::AConcsData, 65, {70, "Loading..", 75}},
+                          {"NConcsData_", HMDB::NConcsData, 80, {85, "Loading...", 90}},
+                          {"Pathways_", HMDB::Pathways, 95, {100, "Done"}}}};
+
+const Lookup kLmdbLookup{{"SearchUsingID_LMDB", true, "IDs_LMDB"},
+                         {{"Geninfo_", LMDB::Geninfo, 5, {7, 10}},
+                          {"SynonymsData_", LMDB::SynonymsData, 20, {25, 30}},
+                          {"ExpProp_", LMDB::ExpProp, 35, {40, "Loading.", 45}},
+                          {"PredProp_", LMDB::PredProp, 50, {55, 60}},
+                          {"ConcsData_", LMDB::ConcsData, 65, {70, 100, "Done"}}}};
+
+const Lookup kYmdbLookup{{"SearchUsingID_YMDB", true, "IDs_YMDB"},
+                         {{"Geninfo_", YMDB::Geninfo, 5, {7, 30}},
+                          {"ExpProp_", YMDB::ExpProp, 35, {40, "Loading.", 45}},
+                          {"PredProp_", YMDB::PredProp, 50, {55, 100, "Done"}}}};
+
+const Lookup kT3dbLookup{{"SearchUsingID_T3DB", true, "IDs_T3DB"},
+                         {{"Geninfo_", T3DP::Geninfo, 5, {7, 30}},
+                          {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
+                          {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
+
+RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
+  return run_task(host, lookup.spec, [&lookup](TaskContext& task) {
+    task.host.progress(3);
+    for (const LookupStage& stage : lookup.stages) {
+      ResultTable section;
+      for (auto& table : stage.operation(task.ids)) append_rows_into(section, std::move(table));
+      task.host.progress(stage.progress_when_stacked);
+      // Each file is written as soon as its section is complete, so a lookup that fails
+      // part-way leaves what the earlier sections wrote.
+      write_csv(section, task.output(stage.file_prefix + task.ids_file_name));
+      for (const Setting& setting : stage.after_writing) apply(task.host, setting);
+    }
+  });
+}
+
+}  // namespace
+
+RunOutcome SearchUsingID_all_database(RunHost& host) {
+  return run_task(host, {"SearchUsingID_all_database", true, "IDs"}, [](TaskContext& task) {
+    task.host.progress(10);
+    ResultTable records = All_in_DB::get_info_ids(task.ids);
+    task.host.progress(60);
+    write_csv(records, task.output("Meta_weave_" + task.ids_file_name));
+    task.host.progress(100);
+    task.host.status("Done");
+  });
+}
+
+RunOutcome SearchUsingID_HMDB(RunHost& host) {
+  return run_lookup(host, kHmdbLookup);
+}
+RunOutcome SearchUsingID_LMDB(RunHost& host) {
+  return run_lookup(host, kLmdbLookup);
+}
+RunOutcome SearchUsingID_YMDB(RunHost& host) {
+  return run_lookup(host, kYmdbLookup);
+}
+RunOutcome SearchUsingID_T3DB(RunHost& host) {
+  return run_lookup(host, kT3dbLookup);
+}
+
+void SearchUsingID_all_database_thread(std::shared_ptr<RunHost> host) {
+  start_run_thread(SearchUsingID_all_database, std::move(host));
+}
+void SearchUsingID_HMDB_thread(std::shared_ptr<RunHost> host) {
+  start_run_thread(SearchUsingID_HMDB, std::move(host));
+}
+void SearchUsingID_LMDB_thread(std::shared_ptr<RunHost> host) {
+  start_run_thread(SearchUsingID_LMDB, std::move(host));
+}
+void SearchUsingID_YMDB_thread(std::shared_ptr<RunHost> host) {
+  start_run_thread(SearchUsingID_YMDB, std::move(host));
+}
+void SearchUsingID_T3DB_thread(std::shared_ptr<RunHost> host) {
+  start_run_thread(SearchUsingID_T3DB, std::move(host));
+}
+
+}  // namespace metaweave

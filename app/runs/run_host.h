@@ -1,0 +1,36 @@
+#pragma once
+// What a run needs of the window that owns it. The GUI posts these to its UI thread, the CLI
+// prints them, tests record them. Nothing here knows a widget.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace metaweave {
+
+enum class Box { Error, Information };
+
+/// Thrown by a host whose window is gone: the run stops at its next report.
+class RunAborted : public std::runtime_error {
+ public:
+  RunAborted() : std::runtime_error("the window of the run was closed") {}
+};
+
+struct RunHost {
+  virtual ~RunHost() = default;
+  /// The window's status label.
+  virtual void status(std::string text) = 0;
+  /// The window's progress bar, 0 to 100.
+  virtual void progress(int value) = 0;
+  /// A modal box with one OK button; returns once it is closed.
+  virtual void message(Box kind, std::string title, std::string text) = 0;
+  /// The open-file chooser; nullopt when cancelled.
+  virtual std::optional<std::string> choose_file() = 0;
+  /// The output folder chosen for the program, if any.
+  virtual std::optional<std::string> output_folder() = 0;
+  /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
+  /// user must not be left with "Loading" and no word) and write it to the error output.
+  virtual void failed(std::string description) = 0;
+};
+
+}  // namespace metaweave

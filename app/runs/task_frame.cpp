@@ -1,0 +1,52 @@
+#include "task_frame.h"
+
+#include <exception>
+
+#include "core/csv.h"
+
+namespace metaweave {
+
+std::string base_name(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+RunOutcome run_task(RunHost& host, const TaskSpec& spec,
+                    const std::function<void(TaskContext&)>& work) {
+  try {
+    std::optional<std::string> folder = host.output_folder();
+    if (!folder || folder->empty()) {
+      host.message(Box::Error, "Error", kNoFolderText);
+      return RunOutcome::Refused;
+    }
+    if (spec.note) host.message(Box::Information, "Note", kNoteText);
+    host.status("Loading");
+
+    TaskContext context{host, *folder, {}, {}};
+    if (spec.ids_column) {
+      std::optional<std::string> chosen = host.choose_file();
+      // The user's own choice: nothing to report, the status stays "Loading".
+      if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
+      context.ids_file_name = base_name(*chosen);
+      context.ids = read_ids_file(*chosen, spec.ids_column);
+    }
+    work(context);
+    host.message(Box::Information, "Result", kResultText);
+    return RunOutcome::Done;
+  } catch (const RunAborted& e) {
+    // The window is gone; there is no one to show a box to.
+    try {
+      host.failed(std::string(spec.name) + " stopped: " + e.what());
+    } catch (...) {
+    }
+    return RunOutcome::Failed;
+  } catch (const std::exception& e) {
+    try {
+      host.failed(std::string(spec.name) + " failed: " + e.what());
+    } catch (...) {
+    }
+    return RunOutcome::Failed;
+  }
+}
+
+}  // namespace metaweave

@@ -1,0 +1,52 @@
+#pragma once
+// The task frame: the one way every run checks the output folder, reports its status, asks
+// for its IDs file, and ends. A run's own work is a function called in the middle.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_host.h"
+
+namespace metaweave {
+
+inline constexpr const char* kNoFolderText = "Please select a folder to save the result in";
+inline constexpr const char* kNoteText =
+    "This process will take time depending on the data size and the internet connection speed";
+inline constexpr const char* kResultText = "All result have been saved";
+
+struct TaskSpec {
+  const char* name;                  // the run's name, for the error output
+  bool note = false;                 // show the "Note" box before starting
+  const char* ids_column = nullptr;  // read this column of a chosen IDs file
+};
+
+/// What the run's own work gets from the frame.
+struct TaskContext {
+  RunHost& host;
+  std::filesystem::path folder;
+  std::string ids_file_name;     // base name of the chosen IDs file, extension included
+  std::vector<std::string> ids;  // the IDs column, in file order
+
+  /// The path of `file_name` in the output folder.
+  std::filesystem::path output(const std::string& file_name) const { return folder / file_name; }
+};
+
+enum class RunOutcome {
+  Refused,    // no output folder: only the "Error" box was shown
+  Cancelled,  // the IDs file chooser was cancelled: "Loading" stays, nothing written
+  Failed,     // a failure stopped the run; what it wrote stays
+  Done,       // the "Result" box was shown
+};
+
+/// Runs the frame around `work`. `work` sets its own progress values and, at its end, progress
+/// 100 and status "Done" in the order its run gives; the frame then shows the "Result" box.
+RunOutcome run_task(RunHost& host, const TaskSpec& spec,
+                    const std::function<void(TaskContext&)>& work);
+
+/// The part of a chosen path after its last "/".
+std::string base_name(const std::string& path);
+
+}  // namespace metaweave

@@ -1,0 +1,92 @@
+#pragma once
+// A run host for tests: records every call in order, answers the file chooser from a script,
+// and notes each file that appears in the output folder at the point where it appeared.
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_host.h"
+
+namespace metaweave::testing {
+
+class RecordingHost : public RunHost {
+ public:
+  explicit RecordingHost(std::optional<std::string> folder = std::nullopt) : folder_(folder) {}
+
+  /// The next answers of the file chooser, in order; an empty optional is a cancel.
+  void answer_files(std::vector<std::optional<std::string>> answers) {
+    std::lock_guard lock(mutex_);
+    for (auto& a : answers) file_answers_.push_back(std::move(a));
+  }
+
+  void status(std::string text) override { record("status " + text); }
+  void progress(int value) override { record("progress " + std::to_string(value)); }
+  void message(Box kind, std::string title, std::string text) override {
+    record(std::string(kind == Box::Error ? "error box " : "box ") + title + ": " + text);
+  }
+  std::optional<std::string> choose_file() override {
+    record("chooser");
+    std::lock_guard lock(mutex_);
+    if (file_answers_.empty()) return std::nullopt;
+    auto answer = file_answers_.front();
+    file_answers_.pop_front();
+    return answer;
+  }
+  std::optional<std::string> output_folder() override {
+    std::lock_guard lock(mutex_);
+    return folder_;
+  }
+  void failed(std::string description) override { record("failed " + description); }
+
+  /// Every call so far, with "file NAME" where a file appeared in the output folder.
+  std::vector<std::string> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+  /// Waits until the run has shown its "Result" box or failed.
+  bool wait_for_end(std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::unique_lock lock(mutex_);
+    return ended_cv_.wait_for(lock, limit, [this] { return ended_; });
+  }
+
+ private:
+  void record(std::string event) {
+    std::lock_guard lock(mutex_);
+    note_new_files();
+    const bool end = event.rfind("box Result", 0) == 0 || event.rfind("failed", 0) == 0;
+    events_.push_back(std::move(event));
+    if (end) {
+      ended_ = true;
+      ended_cv_.notify_all();
+    }
+  }
+  void note_new_files() {
+    if (!folder_ || !std::filesystem::is_directory(*folder_)) return;
+    std::vector<std::string> fresh;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder_)) {
+      std::string name = entry.path().filename().string();
+      if (seen_.insert(name).second) fresh.push_back(name);
+    }
+    std::sort(fresh.begin(), fresh.end());
+    for (auto& name : fresh) events_.push_back("file " + name);
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable ended_cv_;
+  bool ended_ = false;
+  std::optional<std::string> folder_;
+  std::deque<std::optional<std::string>> file_answers_;
+  std::vector<std::string> events_;
+  std::set<std::string> seen_;
+};
+
+}  // namespace metaweave::testing
