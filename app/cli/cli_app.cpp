@@ -15,6 +15,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   app.require_subcommand(1);
   Commands commands;
   add_tables_command(app, commands);
+  add_lookup_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -29,6 +29,7 @@ using Commands = std::map<const CLI::App*, Action>;
 
 // One function per subcommand: it adds the subcommand and its options, and its action.
 void add_tables_command(CLI::App& app, Commands& commands);
+void add_lookup_command(CLI::App& app, Commands& commands);
 
 /// Parses `argv` and runs the chosen subcommand.
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -76,10 +76,9 @@ TEST_F(PageReading, AStalledRequestFailsAfterTheStallTimeout) {
   set_http_settings(
       {.connect_timeout = std::chrono::seconds(5), .stall_timeout = std::chrono::seconds(1)});
   sites.fail("/hmdb/metabolites/HMDB0000122", Failure{.delay = std::chrono::seconds(4)});
-  auto start = std::chrono::steady_clock::now();
+  // Without the stall time-out the page would arrive, whole, after the delay.
   EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB0000122")).cause(),
             FetchError::Cause::Connection);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   set_http_settings(saved);
 }
 

@@ -238,9 +238,10 @@ TEST_F(LookupRuns, TheAllDatabasesLookupWritesOneFileGroupedByDatabase) {
 TEST_F(LookupRuns, CompanionsReturnAtOnceAndTheRunGoesOnInItsThread) {
   auto host = std::make_shared<RecordingHost>(out.path().string());
   host->answer_files({ids_file.string()});
-  sites.delay_every_request(std::chrono::milliseconds(50));
-  SearchUsingID_T3DB_thread(host);
-  EXPECT_LT(host->events().size(), 4u);  // six page reads of 50 ms are still ahead
+  host->hold_chooser();
+  SearchUsingID_T3DB_thread(host);  // returns while the run waits at its chooser
+  ASSERT_TRUE(host->wait_for_event("chooser"));
+  host->release_chooser();
   ASSERT_TRUE(host->wait_for_end());
   EXPECT_EQ(host->events().back(), kResult);
 }

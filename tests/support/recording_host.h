@@ -34,7 +34,8 @@ class RecordingHost : public RunHost {
   }
   std::optional<std::string> choose_file() override {
     record("chooser");
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    gate_cv_.wait(lock, [this] { return !chooser_held_; });
     if (file_answers_.empty()) return std::nullopt;
     auto answer = file_answers_.front();
     file_answers_.pop_front();
@@ -52,6 +53,26 @@ class RecordingHost : public RunHost {
     return events_;
   }
 
+  /// The chooser waits (as a real one waits for the user) until release_chooser().
+  void hold_chooser() {
+    std::lock_guard lock(mutex_);
+    chooser_held_ = true;
+  }
+  void release_chooser() {
+    std::lock_guard lock(mutex_);
+    chooser_held_ = false;
+    gate_cv_.notify_all();
+  }
+
+  /// Waits until `event` has been recorded.
+  bool wait_for_event(const std::string& event,
+                      std::chrono::seconds limit = std::chrono::seconds(30)) {
+    std::unique_lock lock(mutex_);
+    return ended_cv_.wait_for(lock, limit, [&] {
+      return std::find(events_.begin(), events_.end(), event) != events_.end();
+    });
+  }
+
   /// Waits until the run has shown its "Result" box or failed.
   bool wait_for_end(std::chrono::seconds limit = std::chrono::seconds(30)) {
     std::unique_lock lock(mutex_);
@@ -64,10 +85,8 @@ class RecordingHost : public RunHost {
     note_new_files();
     const bool end = event.rfind("box Result", 0) == 0 || event.rfind("failed", 0) == 0;
     events_.push_back(std::move(event));
-    if (end) {
-      ended_ = true;
-      ended_cv_.notify_all();
-    }
+    if (end) ended_ = true;
+    ended_cv_.notify_all();
   }
   void note_new_files() {
     if (!folder_ || !std::filesystem::is_directory(*folder_)) return;
@@ -81,7 +100,9 @@ class RecordingHost : public RunHost {
   }
 
   mutable std::mutex mutex_;
-  std::condition_variable ended_cv_;
+  std::condition_variable ended_cv_;  // an event was recorded
+  std::condition_variable gate_cv_;
+  bool chooser_held_ = false;
   bool ended_ = false;
   std::optional<std::string> folder_;
   std::deque<std::optional<std::string>> file_answers_;

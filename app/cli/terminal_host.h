@@ -1,0 +1,42 @@
+#pragma once
+// The run host of the command line: status and progress on standard error (a bar redrawn in
+// place on a terminal, plain lines otherwise), boxes printed, the file chooser answered by a
+// flag.
+
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "run_host.h"
+
+namespace metaweave::cli {
+
+class TerminalHost : public RunHost {
+ public:
+  TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
+               std::optional<std::string> folder, std::optional<std::string> ids_file);
+
+  void status(std::string text) override;
+  void progress(int value) override;
+  void message(Box kind, std::string title, std::string text) override;
+  std::optional<std::string> choose_file() override;
+  std::optional<std::string> output_folder() override;
+  void failed(std::string description) override;
+
+ private:
+  void draw();
+  void end_bar_line();
+
+  std::mutex mutex_;
+  std::ostream& out_;
+  std::ostream& err_;
+  bool interactive_;
+  std::optional<std::string> folder_;
+  std::optional<std::string> ids_file_;
+  std::string status_;
+  int progress_ = 0;
+  bool bar_open_ = false;  // the bar's line is on screen without its line feed
+};
+
+}  // namespace metaweave::cli

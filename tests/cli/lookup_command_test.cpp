@@ -1,0 +1,81 @@
+// metaweave-cli lookup against the sample sites.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli_app.h"
+#include "fake_sites.h"
+#include "temp_dir.h"
+
+namespace metaweave::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = run_cli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class LookupCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = current_sites();
+    sites.point_settings_here();
+    ids = dir.write("ids.csv", "IDs_HMDB,IDs_T3DB\nHMDB0000122,T3D0001\nHMDB0000064,\n").string();
+  }
+  void TearDown() override { set_sites(saved_); }
+
+  testing::FakeSites sites;
+  testing::TempDir dir;
+  std::string ids;
+  Sites saved_;
+};
+
+TEST_F(LookupCommand, WritesTheFilesOfTheWindowsLookup) {
+  auto r = run({"lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()});
+  ASSERT_EQ(r.code, kDone) << r.err;
+  for (const char* prefix : {"Geninfo_", "SynonymsData_", "ExpProp_", "PredProp_", "AConcsData_",
+                             "NConcsData_", "Pathways_"})
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / (std::string(prefix) + "ids.csv"))) << prefix;
+  EXPECT_EQ(r.out,
+            "Note: This process will take time depending on the data size and the internet "
+            "connection speed\nResult: All result have been saved\n");
+  // Not a terminal: one plain line per change, the last one "Done".
+  EXPECT_EQ(r.err.substr(0, 12), "[  0%] Loadi");
+  EXPECT_NE(r.err.find("[ 45%] Loading.\n"), std::string::npos);
+  EXPECT_EQ(r.err.substr(r.err.size() - 12), "[100%] Done\n");
+}
+
+TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* err_contains;
+  };
+  const Case cases[] = {
+      {{"lookup", "hmdb", "--ids", ids},
+       kFailed,
+       "Error: Please select a folder to save the result in"},
+      {{"lookup", "lmdb", "--ids", ids, "--out", (dir / "o").string()},
+       kFailed,
+       "has no column \"IDs_LMDB\""},
+      {{"lookup", "t3db", "--ids", (dir / "absent.csv").string(), "--out", (dir / "o").string()},
+       kFailed,
+       "cannot read the IDs file"},
+      {{"lookup", "chebi", "--ids", ids}, kUsage, "chebi"},
+      {{"lookup", "hmdb"}, kUsage, "--ids"},
+  };
+  for (const auto& c : cases) {
+    auto r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.err_contains), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace metaweave::cli
