@@ -1,0 +1,106 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <deque>
+#include <mutex>
+
+namespace metaweave::gui {
+
+namespace {
+
+struct Script {
+  std::mutex mutex;
+  bool enabled = false;
+  std::deque<QString> files;  // a null text stands for a cancel
+  std::deque<QString> folders;
+  std::vector<test_hooks::ShownMessage> messages;
+  int file_choosers = 0;
+};
+
+Script& script() {
+  static Script s;
+  return s;
+}
+
+}  // namespace
+
+void show_message(QWidget* parent, Box kind, const QString& title, const QString& text) {
+  {
+    Script& s = script();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled) {
+      s.messages.push_back({kind, title, text});
+      return;
+    }
+  }
+  if (kind == Box::Error)
+    QMessageBox::critical(parent, title, text);
+  else
+    QMessageBox::information(parent, title, text);
+}
+
+std::optional<QString> choose_open_file(QWidget* parent) {
+  {
+    Script& s = script();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled) {
+      ++s.file_choosers;
+      if (s.files.empty()) return std::nullopt;
+      QString answer = s.files.front();
+      s.files.pop_front();
+      if (answer.isNull()) return std::nullopt;
+      return answer;
+    }
+  }
+  QString path = QFileDialog::getOpenFileName(parent);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+QString choose_folder(QWidget* parent) {
+  {
+    Script& s = script();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled) {
+      if (s.folders.empty()) return {};
+      QString answer = s.folders.front();
+      s.folders.pop_front();
+      return answer;
+    }
+  }
+  return QFileDialog::getExistingDirectory(parent);
+}
+
+namespace test_hooks {
+void enable() {
+  std::lock_guard lock(script().mutex);
+  script().enabled = true;
+}
+void set_next_file(std::optional<QString> answer) {
+  std::lock_guard lock(script().mutex);
+  script().files.push_back(answer ? *answer : QString());
+}
+void set_next_folder(QString answer) {
+  std::lock_guard lock(script().mutex);
+  script().folders.push_back(std::move(answer));
+}
+std::vector<ShownMessage> shown_messages() {
+  std::lock_guard lock(script().mutex);
+  return script().messages;
+}
+int file_choosers_opened() {
+  std::lock_guard lock(script().mutex);
+  return script().file_choosers;
+}
+void reset() {
+  std::lock_guard lock(script().mutex);
+  script().files.clear();
+  script().folders.clear();
+  script().messages.clear();
+  script().file_choosers = 0;
+}
+}  // namespace test_hooks
+
+}  // namespace metaweave::gui

@@ -1,0 +1,38 @@
+#pragma once
+// Every message box and file chooser of the program goes through here, so tests can answer
+// them: a test sets the next answers, and boxes are then recorded instead of shown.
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "run_host.h"
+
+namespace metaweave::gui {
+
+/// A modal box with one OK button.
+void show_message(QWidget* parent, Box kind, const QString& title, const QString& text);
+/// The open-file chooser for one existing file; nullopt when cancelled.
+std::optional<QString> choose_open_file(QWidget* parent);
+/// The folder chooser; an empty text when cancelled.
+QString choose_folder(QWidget* parent);
+
+/// Test hooks. In test mode no box or chooser is shown: boxes are recorded and choosers take
+/// the next scripted answer (a cancel when none is left).
+namespace test_hooks {
+struct ShownMessage {
+  Box kind;
+  QString title;
+  QString text;
+};
+void enable();
+void set_next_file(std::optional<QString> answer);
+void set_next_folder(QString answer);
+std::vector<ShownMessage> shown_messages();
+int file_choosers_opened();
+void reset();
+}  // namespace test_hooks
+
+}  // namespace metaweave::gui

@@ -1,0 +1,23 @@
+#include "images.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace metaweave::gui {
+
+QString image_path(const QString& name) {
+  const QString here = QDir::current().filePath("logo/" + name);
+  const QStringList candidates = {
+      here,
+      QDir(QCoreApplication::applicationDirPath()).filePath("logo/" + name),
+#ifdef METAWEAVE_SOURCE_LOGO
+      QDir(METAWEAVE_SOURCE_LOGO).filePath(name),
+#endif
+  };
+  for (const QString& path : candidates)
+    if (QFileInfo::exists(path)) return path;
+  return here;
+}
+
+}  // namespace metaweave::gui

@@ -1,0 +1,13 @@
+#pragma once
+// The program's pictures live in a folder named "logo", looked for in the working directory
+// first, then beside the executable, then in the source tree the program was built from.
+
+#include <QString>
+
+namespace metaweave::gui {
+
+/// The path of the image `name` in the first logo folder that holds it (the working
+/// directory's when none does, so that a missing image shows as an empty button).
+QString image_path(const QString& name);
+
+}  // namespace metaweave::gui

@@ -1,0 +1,113 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/sites.h"
+#include "dialogs.h"
+#include "help_dialog.h"
+#include "images.h"
+#include "output_folder.h"
+#include "run_window.h"
+
+namespace metaweave::gui {
+
+namespace {
+
+// A button that is only its picture, at the picture's own size.
+QPushButton* image_button(QWidget* parent, const QString& image, int x, int y) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(image);
+  QPixmap picture(image_path(image));
+  button->setIcon(QIcon(picture));
+  button->setIconSize(picture.size());
+  button->setFixedSize(picture.size().isEmpty() ? QSize(100, 100) : picture.size());
+  button->setFlat(true);
+  button->setStyleSheet("QPushButton { border: none; padding: 0; }");
+  button->setCursor(Qt::PointingHandCursor);
+  button->move(x, y);
+  return button;
+}
+
+QLabel* picture(QWidget* parent, const QString& image, int x, int y) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(image);
+  QPixmap pixmap(image_path(image));
+  label->setPixmap(pixmap);
+  label->resize(pixmap.size());
+  label->move(x, y);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MainWindow");
+  setWindowTitle("Metaweave (V: 1.0.0)");
+  setWindowIcon(window_icon());
+
+  auto* area = new QWidget(this);
+  area->setFixedSize(1000, 600);
+  setCentralWidget(area);
+
+  struct Opener {
+    const char* image;
+    int x, y;
+    RunWindow* (*open)();
+  };
+  const Opener openers[] = {
+      {"HMDB.png", 100, 0, open_hmdb_window},
+      {"LMDB.png", 700, 0, open_lmdb_window},
+      {"YMDB.png", 100, 200, open_ymdb_window},
+      {"T3DB.png", 700, 200, open_t3db_window},
+      {"logo.v1.png", 390, 80, open_all_databases_window},
+  };
+  for (const Opener& o : openers) {
+    auto* button = image_button(area, o.image, o.x, o.y);
+    auto open = o.open;
+    connect(button, &QPushButton::clicked, this, [open] { open(); });
+  }
+  // The ReSpect window is not built yet.
+  auto* respect = image_button(area, "ReSpect.png", 390, 300);
+  respect->setEnabled(false);
+  respect->setToolTip("Not available in this version");
+
+  auto* powered = new QLabel("Powered and supported by:", area);
+  powered->move(10, 470);
+  picture(area, "IM1.png", 150, 500);
+  picture(area, "IM2.png", 400, 510);
+  picture(area, "IM4.png", 600, 510);
+  picture(area, "IM3.png", 760, 510);
+
+  QMenu* file = menuBar()->addMenu("File");
+  file->addAction("Save Result In...", this, &MainWindow::choose_output_folder);
+  file->addSeparator();
+  file->addAction("Exit", qApp, &QApplication::quit);
+  QMenu* help = menuBar()->addMenu("Help");
+  help->addAction("About...", this, &MainWindow::open_about_page);
+  help->addSeparator();
+  help->addAction("Documentation", this, &MainWindow::open_documentation);
+
+  // The whole window is fixed: the picture area plus the menu bar above it.
+  setFixedSize(1000, 600 + menuBar()->sizeHint().height());
+}
+
+void MainWindow::choose_output_folder() {
+  // A cancelled chooser answers with an empty path: no folder is chosen then.
+  set_output_folder(choose_folder(this).toStdString());
+}
+
+void MainWindow::open_about_page() {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(about_page())));
+}
+
+void MainWindow::open_documentation() {
+  show_help(this);
+}
+
+}  // namespace metaweave::gui

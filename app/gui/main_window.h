@@ -1,0 +1,20 @@
+#pragma once
+// The main window: six image buttons that open the database windows, the "supported by"
+// pictures, and the File and Help menus.
+
+#include <QMainWindow>
+
+namespace metaweave::gui {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+
+ private:
+  void choose_output_folder();
+  void open_about_page();
+  void open_documentation();
+};
+
+}  // namespace metaweave::gui

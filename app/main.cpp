@@ -1,0 +1,31 @@
+// Metaweave: the desktop program.
+//   Metaweave [--demo]
+// --demo serves the sample sites inside the program and points every site setting at them.
+
+#include <QApplication>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "demo_mode.h"
+#include "main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Metaweave");
+  QApplication::setApplicationVersion("1.0.0");
+
+  std::unique_ptr<metaweave::DemoSites> demo;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--demo") == 0) {
+      demo = std::make_unique<metaweave::DemoSites>();
+      std::cerr << "Demo mode: sample sites at " << demo->base() << "; sample IDs file "
+                << metaweave::demo_ids_file() << std::endl;
+    }
+  }
+
+  metaweave::gui::MainWindow window;
+  window.show();
+  return QApplication::exec();
+}
