@@ -1,0 +1,209 @@
+// The desktop program's windows, driven as a user would, under the offscreen platform. Boxes
+// and choosers are answered through the dialogs' test hooks; runs fetch from the sample sites.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "dialogs.h"
+#include "fake_sites.h"
+#include "main_window.h"
+#include "output_folder.h"
+#include "run_window.h"
+#include "task_frame.h"
+#include "temp_dir.h"
+
+using namespace metaweave;
+using namespace metaweave::gui;
+
+namespace {
+
+QAction* menu_action(QMainWindow& window, const QString& text) {
+  for (QAction* menu : window.menuBar()->actions())
+    for (QAction* action : menu->menu()->actions())
+      if (action->text() == text) return action;
+  return nullptr;
+}
+
+QPushButton* button(QWidget* window, const QString& name) {
+  return window->findChild<QPushButton*>(name);
+}
+
+std::vector<QWidget*> windows_named(const QString& name) {
+  std::vector<QWidget*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<testing::FakeSites> sites_;
+  std::unique_ptr<testing::TempDir> dir_;
+  QString ids_;
+
+ private slots:
+  void initTestCase() {
+    test_hooks::enable();
+    sites_ = std::make_unique<testing::FakeSites>();
+    sites_->point_settings_here();
+  }
+
+  void init() {
+    test_hooks::reset();
+    set_output_folder("");
+    dir_ = std::make_unique<testing::TempDir>();
+    ids_ = QString::fromStdString(
+        dir_->write("ids.csv", "IDs,IDs_HMDB\nHMDB0000122,HMDB0000122\nT3D0001,HMDB0000064\n")
+            .string());
+    std::filesystem::create_directory(*dir_ / "out");
+  }
+
+  void cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<RunWindow*>(w)) w->close();
+    QCoreApplication::processEvents();
+  }
+
+  void mainWindowLayout() {
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QString("Metaweave (V: 1.0.0)"));
+    QCOMPARE(window.centralWidget()->size(), QSize(1000, 600));
+    QCOMPARE(window.minimumSize(), window.maximumSize());  // not resizable
+    const struct {
+      const char* image;
+      QPoint at;
+      bool enabled;
+    } buttons[] = {{"HMDB.png", {100, 0}, true},       {"LMDB.png", {700, 0}, true},
+                   {"YMDB.png", {100, 200}, true},     {"T3DB.png", {700, 200}, true},
+                   {"ReSpect.png", {390, 300}, false}, {"logo.v1.png", {390, 80}, true}};
+    for (const auto& b : buttons) {
+      QPushButton* found = button(window.centralWidget(), b.image);
+      QVERIFY2(found, b.image);
+      QCOMPARE(found->pos(), b.at);
+      QCOMPARE(found->isEnabled(), b.enabled);
+      QVERIFY2(!found->icon().isNull(), b.image);
+    }
+    for (const char* image : {"IM1.png", "IM2.png", "IM3.png", "IM4.png"})
+      QVERIFY(window.centralWidget()->findChild<QLabel*>(image));
+    for (const char* entry : {"Save Result In...", "Exit", "About...", "Documentation"})
+      QVERIFY2(menu_action(window, entry), entry);
+  }
+
+  void buttonsOpenNewIndependentWindows() {
+    MainWindow window;
+    button(window.centralWidget(), "HMDB.png")->click();
+    button(window.centralWidget(), "HMDB.png")->click();
+    button(window.centralWidget(), "logo.v1.png")->click();
+    QCOMPARE(windows_named("GUI_HMDB").size(), std::size_t(2));
+    QWidget* all = windows_named("GUI_ALL").front();
+    QCOMPARE(all->windowTitle(), QString("Metaweave"));
+    QCOMPARE(windows_named("GUI_HMDB").front()->windowTitle(), QString("VOZEvedid"));
+    // Buttons whose dialogs are not built yet are there, greyed out.
+    QVERIFY(button(all, "Search using IDs")->isEnabled());
+    QVERIFY(!button(all, "Visualize")->isEnabled());
+  }
+
+  void folderChooserSetsAndCancelClears() {
+    MainWindow window;
+    test_hooks::set_next_folder(QString::fromStdString(dir_->path().string()));
+    menu_action(window, "Save Result In...")->trigger();
+    QCOMPARE(output_folder().value_or(""), dir_->path().string());
+    test_hooks::set_next_folder("");  // cancelled
+    menu_action(window, "Save Result In...")->trigger();
+    QVERIFY(!output_folder());
+  }
+
+  void searchWithoutFolderShowsOnlyTheErrorBox() {
+    RunWindow* window = open_hmdb_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE(test_hooks::shown_messages().size(), std::size_t(1));
+    const auto box = test_hooks::shown_messages().front();
+    QCOMPARE(box.title, QString("Error"));
+    QCOMPARE(box.text, QString(kNoFolderText));
+    QTest::qWait(100);
+    QCOMPARE(test_hooks::file_choosers_opened(), 0);
+    QCOMPARE(window->status_text(), QString());
+    QCOMPARE(window->progress_value(), 0);
+  }
+
+  void wholeHmdbLookupEndsDoneWithItsFiles() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);
+    RunWindow* window = open_hmdb_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("Done"), 20000);
+    QCOMPARE(window->progress_value(), 100);
+    QTRY_COMPARE(test_hooks::shown_messages().size(), std::size_t(2));
+    QCOMPARE(test_hooks::shown_messages()[0].title, QString("Note"));
+    QCOMPARE(test_hooks::shown_messages()[1].title, QString("Result"));
+    QCOMPARE(test_hooks::shown_messages()[1].text, QString(kResultText));
+    for (const char* prefix : {"Geninfo_", "SynonymsData_", "ExpProp_", "PredProp_", "AConcsData_",
+                               "NConcsData_", "Pathways_"})
+      QVERIFY2(std::filesystem::exists(*dir_ / "out" / (std::string(prefix) + "ids.csv")), prefix);
+  }
+
+  void eachWindowGetsOnlyItsOwnRunsReports() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);
+    RunWindow* first = open_hmdb_window();
+    RunWindow* second = open_hmdb_window();
+    button(first, "Search using IDs")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(first->status_text(), QString("Done"), 20000);
+    QCOMPARE(second->status_text(), QString());
+    QCOMPARE(second->progress_value(), 0);
+  }
+
+  void cancelledChooserLeavesLoadingAndANewRunCanStart() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(std::nullopt);
+    RunWindow* window = open_t3db_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE(window->status_text(), QString("Loading"));
+    QTRY_COMPARE(test_hooks::file_choosers_opened(), 1);
+    QTest::qWait(100);
+    QCOMPARE(window->status_text(), QString("Loading"));
+    QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
+    QCOMPARE(test_hooks::shown_messages().size(), std::size_t(1));  // the Note only
+
+    test_hooks::set_next_file(
+        QString::fromStdString(dir_->write("t3.csv", "IDs_T3DB\nT3D0001\n").string()));
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("Done"), 20000);
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "PredProp_t3.csv"));
+  }
+
+  void aFailedRunSaysWhyInAnErrorBox() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);  // has no IDs_LMDB column
+    RunWindow* window = open_lmdb_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE(test_hooks::shown_messages().size(), std::size_t(2));
+    const auto box = test_hooks::shown_messages()[1];
+    QCOMPARE(box.title, QString("Error"));
+    QVERIFY(box.text.contains("IDs_LMDB"));
+    QCOMPARE(window->status_text(), QString("Loading"));
+  }
+
+  void allDatabasesLookupWritesItsFile() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);
+    RunWindow* window = open_all_databases_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("Done"), 20000);
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "Meta_weave_ids.csv"));
+  }
+};
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
