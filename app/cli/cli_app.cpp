@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/version.h"
+#include "demo_mode.h"
 
 namespace metaweave::cli {
 
@@ -13,6 +14,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
   app.require_subcommand(1);
+  bool demo = false;
+  app.add_flag("--demo", demo,
+               "Serve the bundled sample sites on a loopback port and use them instead of the "
+               "public sites (the sample IDs file is demo/ids.csv)");
   Commands commands;
   add_tables_command(app, commands);
   add_lookup_command(app, commands);
@@ -38,6 +43,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (chosen.empty() || !commands.count(chosen.front())) return kUsage;
   Terminal terminal{out, err};
   try {
+    std::unique_ptr<DemoSites> demo_sites;
+    if (demo) {
+      demo_sites = std::make_unique<DemoSites>();
+      err << "Demo mode: sample sites at " << demo_sites->base() << "\n";
+    }
     return commands.at(chosen.front())(terminal);
   } catch (const std::exception& e) {
     err << "metaweave-cli: " << e.what() << "\n";

@@ -399,13 +399,23 @@ def main():
     arsenic.update(id_label="Accession Number", page_id="T3D0001", name="Arsenic",
                    formula_html="As", avg_mw="74.9216", mono_mw="74.921596", cas="7440-38-2",
                    kegg_label="KEGG ID", kegg="C06269", status="Detected and Quantified",
+                   iupac="arsenic", traditional="arsenic", smiles="[As]", inchi="InChI=1S/As",
+                   inchikey="RQNWIZPPADIBDY-UHFFFAOYSA-N", super_class="Homogeneous metal compounds",
+                   **{"class": "Homogeneous metalloid compounds"}, sub_class="Not Available",
+                   direct_parent="Homogeneous metalloid compounds", framework="Not Available",
+                   cellular=["Extracellular"], biospecimen=["Blood", "Urine", "Hair"],
+                   tissue=["Liver", "Kidney", "Skin"], foodb=None, chemspider="4514330",
+                   chebi="27563", pubchem="5359596",
                    sections=dict(synonyms=[["Arsen", "T3DB"]],
                                  exp=[["Melting Point", "817 °C", "Not Available"]],
                                  pred=[["Water Solubility", "0.0081 g/L", "ALOGPS"]]))
     write("t3db/toxins/T3D0001.html", page(t3, "Arsenic (T3D0001)", metabolite(arsenic, rng), rng))
     # A repeated "Status" label: T3DB records keep the first.
     lead = dict(arsenic, page_id="T3D0002", name="Lead", formula_html="Pb", avg_mw="207.2",
-                cas="7439-92-1", kegg="C06696", status="Expected")
+                mono_mw="207.976651", cas="7439-92-1", kegg="C06696", status="Expected",
+                iupac="lead", traditional="lead", smiles="[Pb]", inchi="InChI=1S/Pb",
+                inchikey="WABPQHHGFIMREM-UHFFFAOYSA-N", chemspider="4509317", chebi="25016",
+                pubchem="5352425")
     write("t3db/toxins/T3D0002.html",
           page(t3, "Lead (T3D0002)",
                metabolite(lead, rng, extra_rows=[row("Status", "Detected")]), rng))
