@@ -18,13 +18,17 @@ void on_signal(int) {
 
 int main(int argc, char** argv) {
   metaweave::testing::FakeSites::Options options{.keep_alive = true};
+  int delay_ms = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--fixtures" && i + 1 < argc) {
       options.fixtures = argv[++i];
+    } else if (arg == "--delay" && i + 1 < argc) {
+      delay_ms = std::atoi(argv[++i]);
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: metaweave-sample-sites [--fixtures DIR]\n"
-                   "Serves the sample metabolome sites on a free loopback port until stopped.\n";
+      std::cout << "usage: metaweave-sample-sites [--fixtures DIR] [--delay MS]\n"
+                   "Serves the sample metabolome sites on a free loopback port until stopped;\n"
+                   "--delay answers every request after MS milliseconds (a distant server).\n";
       return 0;
     } else {
       std::cerr << "unknown argument: " << arg << "\n";
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
   metaweave::testing::FakeSites sites(options);
+  sites.delay_every_request(std::chrono::milliseconds(delay_ms));
   const auto s = sites.sites();
   std::cout << sites.base() << "\n"
             << "METAWEAVE_HMDB_SITE=" << s.hmdb << "\n"
