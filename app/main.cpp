@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -27,5 +28,11 @@ int main(int argc, char** argv) {
 
   metaweave::gui::MainWindow window;
   window.show();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  // Runs still under way stop where they are: their worker threads must not outlive the objects
+  // that destructors would take down under them. Every file they wrote is complete, since
+  // files are only ever renamed into place whole.
+  std::cout.flush();
+  std::cerr.flush();
+  std::quick_exit(code);
 }

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
@@ -87,7 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   QMenu* file = menuBar()->addMenu("File");
   file->addAction("Save Result In...", this, &MainWindow::choose_output_folder);
   file->addSeparator();
-  file->addAction("Exit", qApp, &QApplication::quit);
+  file->addAction("Exit", this, &QWidget::close);
   QMenu* help = menuBar()->addMenu("Help");
   help->addAction("About...", this, &MainWindow::open_about_page);
   help->addSeparator();
@@ -95,6 +96,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
   // The whole window is fixed: the picture area plus the menu bar above it.
   setFixedSize(1000, 600 + menuBar()->sizeHint().height());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  QApplication::closeAllWindows();
+  QApplication::quit();
 }
 
 void MainWindow::choose_output_folder() {

@@ -11,6 +11,10 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
 
+ protected:
+  /// Closing the main window ends the program: every other window closes with it.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void choose_output_folder();
   void open_about_page();

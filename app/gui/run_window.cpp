@@ -1,5 +1,6 @@
 #include "run_window.h"
 
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -58,8 +59,11 @@ RunWindow::RunWindow(const WindowSpec& spec, QWidget* parent)
                   Qt::AlignRight | Qt::AlignBottom);
 }
 
-RunWindow::~RunWindow() {
+RunWindow::~RunWindow() { alive_->store(false); }
+
+void RunWindow::closeEvent(QCloseEvent* event) {
   alive_->store(false);
+  QWidget::closeEvent(event);
 }
 
 std::shared_ptr<RunHost> RunWindow::make_host() {

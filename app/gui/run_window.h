@@ -53,6 +53,10 @@ class RunWindow : public QWidget {
   QString status_text() const;
   int progress_value() const;
 
+ protected:
+  /// From here on the window's runs stop at their next report.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   QLabel* status_;
   QProgressBar* progress_;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -193,6 +194,25 @@ class GuiTest : public QObject {
     QCOMPARE(box.title, QString("Error"));
     QVERIFY(box.text.contains("IDs_LMDB"));
     QCOMPARE(window->status_text(), QString("Loading"));
+  }
+
+  void aRunWhoseWindowClosedStopsAtItsNextReport() {
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);
+    sites_->delay_every_request(std::chrono::milliseconds(300));
+    sites_->clear_requests();
+    QPointer<RunWindow> window = open_hmdb_window();
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE(window->progress_value(), 3);
+    window->close();
+    QTRY_VERIFY(!window);
+    // The general-information records under way are finished; then the run stops: nothing is
+    // written and no further page is asked for.
+    QTest::qWait(1500);
+    sites_->delay_every_request(std::chrono::milliseconds(0));
+    QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
+    QVERIFY(sites_->requests().size() <= 2);
+    QCOMPARE(test_hooks::shown_messages().size(), std::size_t(1));  // the Note, no Error box
   }
 
   void allDatabasesLookupWritesItsFile() {
