@@ -16,7 +16,8 @@ namespace {
 
 // Converts the point geometry of placement.h to pixels.
 struct Scale {
-  double k;  // pixels per point
+  double k;         // pixels per point
+  QRectF visible;   // the band being painted, in pixels; empty for all
   QPointF px(QPointF p) const { return p * k; }
   QRectF px(const QRectF& r) const { return {r.x() * k, r.y() * k, r.width() * k, r.height() * k}; }
   double px(double v) const { return v * k; }
@@ -32,11 +33,15 @@ QPen pen(const QColor& color, double width_px, Qt::PenCapStyle cap = Qt::FlatCap
 
 void draw_text(QPainter& p, const Scale& s, const PlacedText& t) {
   if (t.text.empty()) return;
+  if (!s.visible.isEmpty() && !s.px(t.box).adjusted(-8, -8, 8, 8).intersects(s.visible)) return;
   const QFont font = chart_font(t.points);
   const QFontMetricsF fm(font, p.device());
   const QString text = QString::fromStdString(t.text);
   const QSizeF size(fm.horizontalAdvance(text), fm.height());
   const QRectF box = aligned_box(s.px(t.anchor), size, t.rotation, t.ha, t.va);
+  // Big glyphs are filled as outlines on every band; skipping the texts of other bands saves
+  // most of the painting time of a 600-dpi chart.
+  if (!s.visible.isEmpty() && !box.adjusted(-2, -2, 2, 2).intersects(s.visible)) return;
   p.save();
   p.setFont(font);
   p.setPen(t.color);
@@ -187,8 +192,8 @@ void draw_area(QPainter& p, const Scale& s, const Figure& fig, const Axes& ax) {
 
 }  // namespace
 
-void paint_figure(const Figure& fig, QPainter& p) {
-  const Scale s{fig.dpi / 72.0};
+void paint_figure(const Figure& fig, QPainter& p, const QRectF& visible) {
+  const Scale s{fig.dpi / 72.0, visible};
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   if (!fig.transparent) {

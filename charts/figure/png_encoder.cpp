@@ -119,10 +119,10 @@ class BandPainter {
     {
       QPainter painter(&image_);
       painter.translate(0, -top);
-      paint_figure(fig_, painter);
+      paint_figure(fig_, painter, QRectF(0, top, width_, rows + 1));
     }
-    std::string filtered((row_bytes_ + 1) * rows, '\0');
-    auto* out = reinterpret_cast<uint8_t*>(filtered.data());
+    filtered_.resize((row_bytes_ + 1) * rows);
+    auto* out = reinterpret_cast<uint8_t*>(filtered_.data());
     if (first_row == 0)
       std::fill(above_.begin(), above_.end(), 0);
     else
@@ -136,27 +136,29 @@ class BandPainter {
       out += row_bytes_ + 1;
       std::swap(above_, current_);
     }
-    return deflate_band(filtered, last);
+    return deflate_band(filtered_, last);
   }
 
  private:
-  BandResult deflate_band(const std::string& raw, bool last) const {
+  BandResult deflate_band(const std::string& raw, bool last) {
     BandResult result;
     result.raw_length = static_cast<uLong>(raw.size());
     result.adler = adler32(1L, reinterpret_cast<const Bytef*>(raw.data()), result.raw_length);
     z_stream zs{};
-    if (deflateInit2(&zs, options_.level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&zs, options_.level, Z_DEFLATED, -15, 9,
+                     options_.run_length ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
       throw ChartError("cannot start the PNG compressor");
-    result.deflated.resize(deflateBound(&zs, result.raw_length) + 16);
+    out_.resize(deflateBound(&zs, result.raw_length) + 16);
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
     zs.avail_in = static_cast<uInt>(raw.size());
-    zs.next_out = reinterpret_cast<Bytef*>(result.deflated.data());
-    zs.avail_out = static_cast<uInt>(result.deflated.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out_.data());
+    zs.avail_out = static_cast<uInt>(out_.size());
     // A sync flush ends the band on a byte boundary without closing the stream, so the bands
     // can be laid one after the other; only the last band closes it.
     const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool ok = last ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0);
-    result.deflated.resize(result.deflated.size() - zs.avail_out);
+    // Copied out of the worker's buffer, so each band keeps only its compressed bytes.
+    result.deflated.assign(out_.data(), out_.size() - zs.avail_out);
     deflateEnd(&zs);
     if (!ok) throw ChartError("the PNG compressor failed");
     return result;
@@ -170,6 +172,8 @@ class BandPainter {
   QImage image_;
   size_t row_bytes_ = 0;
   std::vector<uint8_t> above_, current_;
+  std::string filtered_;
+  std::vector<char> out_;
 };
 
 void put_u32(QByteArray& out, uint32_t v) {

@@ -15,6 +15,9 @@ struct PngOptions {
   int band_rows = 0;   ///< 0: about 8 MiB of pixels per band
   int level = 1;       ///< zlib level; 1 is fast and, on charts, close to the best
   bool adaptive_filter = true;  ///< per-row choice of None/Sub/Up; otherwise always Up
+  /// Look only for runs of a repeated byte. After filtering, a chart is mostly such runs: as
+  /// fast as the general search and a third smaller.
+  bool run_length = true;
 };
 
 /// PNG bytes of the figure: RGB when the background is opaque, RGBA when it is transparent, with
