@@ -20,7 +20,9 @@ enum class VAlign { bottom, center, top };
 enum class Coords { figure, data };
 
 /// A text placed at an anchor point. Alignment applies to the box around the rotated text, so a
-/// text rotated by 90 degrees with VAlign::bottom has its lower end on the anchor.
+/// text rotated by 90 degrees with VAlign::bottom has its lower end on the anchor. With
+/// `rotate_about_anchor` the text is aligned first and then turned about the anchor, so that a
+/// slanted right-aligned text ends exactly on it.
 struct Text {
   std::string text;
   double x = 0.0;
@@ -31,6 +33,7 @@ struct Text {
   double rotation = 0.0;  ///< degrees, counter-clockwise
   FontSize size;
   std::optional<QColor> color;  ///< the style's text colour when empty
+  bool rotate_about_anchor = false;
 };
 
 struct Tick {

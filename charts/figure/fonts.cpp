@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -88,6 +89,24 @@ QRectF aligned_box(QPointF anchor, QSizeF size, double rotation, HAlign ha, VAli
   if (va == VAlign::center) top -= h / 2;
   if (va == VAlign::bottom) top -= h;
   return {left, top, w, h};
+}
+
+QRectF anchored_rect(QSizeF size, HAlign ha, VAlign va) {
+  return aligned_box(QPointF(0, 0), size, 0, ha, va);
+}
+
+QRectF rotated_about_anchor(QPointF anchor, const QRectF& rect, double rotation) {
+  const double rad = -rotation * M_PI / 180.0;  // y grows downwards
+  const double c = std::cos(rad), s = std::sin(rad);
+  double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
+  for (const QPointF& p : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+    const double x = p.x() * c - p.y() * s, y = p.x() * s + p.y() * c;
+    l = std::min(l, x);
+    r = std::max(r, x);
+    t = std::min(t, y);
+    b = std::max(b, y);
+  }
+  return QRectF(QPointF(l, t), QPointF(r, b)).translated(anchor);
 }
 
 }  // namespace metaweave::charts

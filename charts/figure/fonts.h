@@ -27,4 +27,11 @@ QSizeF text_size_pt(const std::string& text, double points);
 /// Works in any unit with y growing downwards: pass sizes in that unit.
 QRectF aligned_box(QPointF anchor, QSizeF unrotated, double rotation, HAlign ha, VAlign va);
 
+/// The unrotated text rectangle aligned on the anchor, relative to it, for a text that is turned
+/// about its anchor after alignment.
+QRectF anchored_rect(QSizeF unrotated, HAlign ha, VAlign va);
+
+/// Box around `rect` (relative to the anchor) turned by `rotation` degrees about the anchor.
+QRectF rotated_about_anchor(QPointF anchor, const QRectF& rect, double rotation);
+
 }  // namespace metaweave::charts

@@ -38,16 +38,20 @@ void draw_text(QPainter& p, const Scale& s, const PlacedText& t) {
   const QFontMetricsF fm(font, p.device());
   const QString text = QString::fromStdString(t.text);
   const QSizeF size(fm.horizontalAdvance(text), fm.height());
-  const QRectF box = aligned_box(s.px(t.anchor), size, t.rotation, t.ha, t.va);
-  // Big glyphs are filled as outlines on every band; skipping the texts of other bands saves
-  // most of the painting time of a 600-dpi chart.
-  if (!s.visible.isEmpty() && !box.adjusted(-2, -2, 2, 2).intersects(s.visible)) return;
   p.save();
   p.setFont(font);
   p.setPen(t.color);
-  p.translate(box.center());
-  p.rotate(-t.rotation);
-  p.drawText(QPointF(-size.width() / 2, -size.height() / 2 + fm.ascent()), text);
+  if (t.rotate_about_anchor) {
+    const QRectF rect = anchored_rect(size, t.ha, t.va);
+    p.translate(s.px(t.anchor));
+    p.rotate(-t.rotation);
+    p.drawText(QPointF(rect.left(), rect.top() + fm.ascent()), text);
+  } else {
+    const QRectF box = aligned_box(s.px(t.anchor), size, t.rotation, t.ha, t.va);
+    p.translate(box.center());
+    p.rotate(-t.rotation);
+    p.drawText(QPointF(-size.width() / 2, -size.height() / 2 + fm.ascent()), text);
+  }
   p.restore();
 }
 
@@ -154,8 +158,8 @@ void draw_legend(QPainter& p, const Scale& s, const Figure& fig, const Axes& ax)
     p.setPen(Qt::NoPen);
     p.setBrush(e.patch);
     p.drawRect(s.px(patch));
-    PlacedText t{e.label, {patch.right() + lb.pad, y + lb.line_pt / 2}, lb.font_pt, 0,
-                 HAlign::left, VAlign::center, fig.style.text_color, {}};
+      PlacedText t{e.label, {patch.right() + lb.pad, y + lb.line_pt / 2}, lb.font_pt, 0,
+                 HAlign::left, VAlign::center, fig.style.text_color, false, {}};
     draw_text(p, s, t);
     y += lb.line_pt;
   }

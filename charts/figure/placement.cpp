@@ -12,9 +12,11 @@ constexpr double kTickLabelPadPt = 3.5;
 constexpr double kLegendFontPt = kBaseFontPoints;
 
 PlacedText place(const std::string& text, QPointF anchor, double points, double rotation,
-                 HAlign ha, VAlign va, QColor color) {
-  PlacedText t{text, anchor, points, rotation, ha, va, color, {}};
-  t.box = aligned_box(anchor, text_size_pt(text, points), rotation, ha, va);
+                 HAlign ha, VAlign va, QColor color, bool about_anchor = false) {
+  PlacedText t{text, anchor, points, rotation, ha, va, color, about_anchor, {}};
+  const QSizeF size = text_size_pt(text, points);
+  t.box = about_anchor ? rotated_about_anchor(anchor, anchored_rect(size, ha, va), rotation)
+                       : aligned_box(anchor, size, rotation, ha, va);
   return t;
 }
 
@@ -58,10 +60,21 @@ std::vector<PlacedText> area_texts(const Figure& fig, const Axes& ax) {
   double lowest = base_y;
   if (ax.x.tick_labels_shown) {
     const HAlign ha = x_label_align(ax.x.tick_label_rotation);
+    const bool slanted = ha != HAlign::center;
     for (const Tick& t : ax.x.ticks) {
       if (!visible(ax.x, t) || t.label.empty()) continue;
+      // A slanted label is centred on its middle line and turned about its end at the tick.
       out.push_back(place(t.label, {map.to_x(t.pos), base_y}, ax.x.tick_size.points(),
-                          ax.x.tick_label_rotation, ha, VAlign::top, ink));
+                          ax.x.tick_label_rotation, ha, slanted ? VAlign::center : VAlign::top,
+                          ink, slanted));
+      if (slanted) {
+        // Its end must clear the frame line by the usual pad: move it down by half its height.
+        PlacedText& placed = out.back();
+        const double drop = text_size_pt(t.label, placed.points).height() / 2 *
+                            std::cos(ax.x.tick_label_rotation * M_PI / 180.0);
+        placed.anchor.ry() += drop;
+        placed.box.translate(0, drop);
+      }
       lowest = std::max(lowest, out.back().box.bottom());
     }
   }
@@ -92,8 +105,8 @@ std::vector<PlacedText> area_texts(const Figure& fig, const Axes& ax) {
     const QPointF anchor = t.coords == Coords::data
                                ? map.to({t.x, t.y})
                                : QPointF(t.x * fig.width_in * 72, (1 - t.y) * fig.height_in * 72);
-    out.push_back(
-        place(t.text, anchor, t.size.points(), t.rotation, t.ha, t.va, t.color.value_or(ink)));
+    out.push_back(place(t.text, anchor, t.size.points(), t.rotation, t.ha, t.va,
+                        t.color.value_or(ink), t.rotate_about_anchor));
   }
   return out;
 }
@@ -106,7 +119,7 @@ std::vector<PlacedText> figure_texts(const Figure& fig) {
     if (t.coords == Coords::data && !fig.axes.empty())
       anchor = data_map(fig, fig.axes.front()).to({t.x, t.y});
     out.push_back(place(t.text, anchor, t.size.points(), t.rotation, t.ha, t.va,
-                        t.color.value_or(fig.style.text_color)));
+                        t.color.value_or(fig.style.text_color), t.rotate_about_anchor));
   }
   return out;
 }

@@ -41,6 +41,7 @@ struct PlacedText {
   HAlign ha = HAlign::center;
   VAlign va = VAlign::center;
   QColor color;
+  bool rotate_about_anchor = false;
   QRectF box;  ///< the rotated, aligned box, for layout and overlap checks
 };
 
