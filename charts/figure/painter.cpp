@@ -1,11 +1,13 @@
 #include "charts/figure/painter.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "charts/figure/figure.h"
 #include "charts/figure/fonts.h"
@@ -29,6 +31,30 @@ QPen pen(const QColor& color, double width_px, Qt::PenCapStyle cap = Qt::FlatCap
   p.setCapStyle(cap);
   p.setJoinStyle(Qt::MiterJoin);
   return p;
+}
+
+// Clipping is done on the geometry rather than with a clip region: the SVG writer ignores clip
+// regions, and the result is the same on every device.
+std::optional<QLineF> clip_line(QLineF line, const QRectF& box) {
+  // Liang-Barsky: walk the line's parameter range through the four edges.
+  double t0 = 0, t1 = 1;
+  const double dx = line.dx(), dy = line.dy();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                       box.bottom() - line.y1()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return std::nullopt;
+  }
+  return QLineF(line.pointAt(t0), line.pointAt(t1));
 }
 
 void draw_text(QPainter& p, const Scale& s, const PlacedText& t) {
@@ -69,6 +95,7 @@ void draw_bars(QPainter& p, const Scale& s, const Style& style, const DataMap& m
       const double x0 = map.to_x(b.pos - b.width / 2), x1 = map.to_x(b.pos + b.width / 2);
       r = QRectF(QPointF(x0, std::min(y0, y1)), QPointF(x1, std::max(y0, y1)));
     }
+    r = r.intersected(map.area);
     if (r.isEmpty()) continue;
     p.setPen(edged ? pen(style.bar_edge, s.px(0.6)) : Qt::NoPen);
     p.setBrush(b.color);
@@ -94,7 +121,7 @@ void draw_violins(QPainter& p, const Scale& s, const Style& style, const DataMap
       outline << s.px(map.to({v.pos - v.half_widths[i], v.values[i]}));
     p.setPen(edge);
     p.setBrush(v.color);
-    p.drawPolygon(outline);
+    p.drawPolygon(outline.intersected(QPolygonF(s.px(map.area))));
 
     // The inner box plot: a thin whisker line, a thick quartile bar and a white median dot.
     const QColor inner = style.violin_edge;
@@ -172,16 +199,15 @@ void draw_area(QPainter& p, const Scale& s, const Figure& fig, const Axes& ax) {
     p.setBrush(fig.style.axes_face);
     p.drawRect(s.px(map.area));
   }
-  p.save();
-  p.setClipRect(s.px(map.area));
   if (ax.grid) draw_grid(p, s, fig.style, map, ax);
   draw_bars(p, s, fig.style, map, ax);
   for (const Line& l : ax.lines) {
+    const auto clipped = clip_line(QLineF(map.to(l.from), map.to(l.to)), map.area);
+    if (!clipped) continue;
     p.setPen(pen(l.color, s.px(l.width_pt)));
-    p.drawLine(s.px(map.to(l.from)), s.px(map.to(l.to)));
+    p.drawLine(s.px(clipped->p1()), s.px(clipped->p2()));
   }
   draw_violins(p, s, fig.style, map, ax);
-  p.restore();
 
   draw_frame_and_ticks(p, s, fig.style, map, ax);
   p.setPen(Qt::NoPen);

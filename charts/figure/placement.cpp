@@ -142,7 +142,9 @@ LegendBox legend_box(const Figure& fig, const Axes& ax) {
                      ax.legend_place == LegendPlace::lower_right;
   const bool upper = ax.legend_place == LegendPlace::upper_right ||
                      ax.legend_place == LegendPlace::upper_left;
-  const double left = right ? area.right() - gap - w : area.left() + gap;
+  // A legend wider than its area keeps its right edge inside the area and reaches out leftwards,
+  // over the gap to the neighbouring area rather than off the figure.
+  const double left = right || w + 2 * gap > area.width() ? area.right() - gap - w : area.left() + gap;
   const double top = upper ? area.top() + gap : area.bottom() - gap - h;
   lb.box = QRectF(left, top, w, h);
   return lb;
