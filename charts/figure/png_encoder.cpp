@@ -66,30 +66,30 @@ void convert_row(const uint32_t* in, int width, bool alpha, uint8_t* out) {
 // the filter whose output has the smallest sum of absolute signed bytes.
 void filter_row(const uint8_t* row, const uint8_t* above, size_t n, int bpp, bool adaptive,
                 uint8_t* out) {
-  uint8_t* up = out + 1;
-  for (size_t i = 0; i < n; ++i) up[i] = static_cast<uint8_t>(row[i] - above[i]);
-  out[0] = 2;
-  if (!adaptive) return;
-  auto cost = [](const uint8_t* v, size_t len) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < len; ++i) sum += static_cast<uint64_t>(std::abs(static_cast<int8_t>(v[i])));
-    return sum;
-  };
-  const uint64_t up_cost = cost(up, n);
-  if (up_cost == 0) return;  // the row repeats the one above: nothing beats that
-  uint64_t sub_cost = 0;
+  uint8_t* filtered = out + 1;
+  uint64_t up_cost = 0;
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t d = static_cast<uint8_t>(row[i] - (i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0));
-    sub_cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(d)));
+    const uint8_t d = static_cast<uint8_t>(row[i] - above[i]);
+    filtered[i] = d;
+    up_cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(d)));
   }
-  const uint64_t none_cost = cost(row, n);
+  out[0] = 2;  // Up
+  // A row that repeats the one above is the common case in charts: nothing beats all zeros.
+  if (!adaptive || up_cost == 0) return;
+  const size_t step = static_cast<size_t>(bpp);
+  uint64_t sub_cost = 0, none_cost = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t d = static_cast<uint8_t>(row[i] - (i >= step ? row[i - step] : 0));
+    sub_cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(d)));
+    none_cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(row[i])));
+  }
   if (sub_cost < up_cost && sub_cost <= none_cost) {
-    out[0] = 1;
+    out[0] = 1;  // Sub
     for (size_t i = 0; i < n; ++i)
-      up[i] = static_cast<uint8_t>(row[i] - (i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0));
+      filtered[i] = static_cast<uint8_t>(row[i] - (i >= step ? row[i - step] : 0));
   } else if (none_cost < up_cost) {
-    out[0] = 0;
-    std::memcpy(up, row, n);
+    out[0] = 0;  // None
+    std::memcpy(filtered, row, n);
   }
 }
 
