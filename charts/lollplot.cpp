@@ -82,7 +82,8 @@ Figure lollplot(const LollParams& p) {
     ax.y.tick_length_pt = 0;
     ax.y.tick_size = label_size;
     ax.y.tick_labels_shown = a == 0;
-    for (size_t i = 0; i < n; ++i) ax.y.ticks.push_back({static_cast<double>(i + 1), kept[i].first});
+    for (size_t i = 0; i < n; ++i)
+      ax.y.ticks.push_back({static_cast<double>(i + 1), kept[i].first});
     ax.frame.right = a == kClasses.size() - 1;
     ax.frame.left = a == 0;
 

@@ -19,9 +19,9 @@ template <typename Params>
 void check_bars(const Params& p) {
   if (p.x_num.empty() || p.y_num.empty()) throw ChartError("no bars to draw");
   if (p.x_num.size() != p.y_num.size() || p.x_num.size() != p.IDs_label.size())
-    throw ChartError("bar positions, heights and labels differ in number: " +
-                     std::to_string(p.x_num.size()) + ", " + std::to_string(p.y_num.size()) +
-                     ", " + std::to_string(p.IDs_label.size()));
+    throw ChartError(
+        "bar positions, heights and labels differ in number: " + std::to_string(p.x_num.size()) +
+        ", " + std::to_string(p.y_num.size()) + ", " + std::to_string(p.IDs_label.size()));
 }
 
 // The accession over a bar (under it when negative), turned upwards, centred on the bar.
@@ -141,7 +141,7 @@ Figure new_bibarplot(const NewBibarParams& p) {
   if (negative)
     ax.lines.push_back({{ax.x.range.lo, 0}, {ax.x.range.hi, 0}, QColor(Qt::black), 1.0});
 
-  const FontSize tick_size = n <= 10 ? FontSize("x-large")
+  const FontSize tick_size = n <= 10   ? FontSize("x-large")
                              : n <= 30 ? FontSize("large")
                                        : FontSize("medium");
   ax.x.tick_size = ax.y.tick_size = tick_size;

@@ -100,7 +100,8 @@ Figure all_plot(const AllPlotParams& p) {
   if (forced) {
     whole_number_ticks(forced_axis, 0, largest + 2);
     // Ticks beyond the fitted range are not drawn.
-    std::erase_if(forced_axis.ticks, [&](const Tick& t) { return !forced_axis.range.contains(t.pos); });
+    std::erase_if(forced_axis.ticks,
+                  [&](const Tick& t) { return !forced_axis.range.contains(t.pos); });
   }
   fit_area_to_texts(fig, ax);
   place_legend(fig, ax);

@@ -39,8 +39,12 @@ void whole_number_ticks(Axis& axis, long long from, long long to) {
     axis.ticks.push_back({static_cast<double>(v), std::to_string(v)});
 }
 
-double area_width_pt(const Figure& fig, const Axes& ax) { return area_rect_pt(fig, ax).width(); }
-double area_height_pt(const Figure& fig, const Axes& ax) { return area_rect_pt(fig, ax).height(); }
+double area_width_pt(const Figure& fig, const Axes& ax) {
+  return area_rect_pt(fig, ax).width();
+}
+double area_height_pt(const Figure& fig, const Axes& ax) {
+  return area_rect_pt(fig, ax).height();
+}
 
 HAlign parse_ha(const std::string& name) {
   if (name == "center") return HAlign::center;

@@ -20,10 +20,18 @@ void draw(benchmark::State& state, const std::string& name) {
   std::filesystem::remove(path);
 }
 
-void BM_all_plot(benchmark::State& s) { draw(s, "all_plot"); }
-void BM_lollplot(benchmark::State& s) { draw(s, "lollplot"); }
-void BM_violin(benchmark::State& s) { draw(s, "violin"); }
-void BM_new_bibarplot(benchmark::State& s) { draw(s, "new_bibarplot"); }
+void BM_all_plot(benchmark::State& s) {
+  draw(s, "all_plot");
+}
+void BM_lollplot(benchmark::State& s) {
+  draw(s, "lollplot");
+}
+void BM_violin(benchmark::State& s) {
+  draw(s, "violin");
+}
+void BM_new_bibarplot(benchmark::State& s) {
+  draw(s, "new_bibarplot");
+}
 
 }  // namespace
 
@@ -31,8 +39,6 @@ BENCHMARK(BM_all_plot)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_lollplot)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_violin)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_new_bibarplot)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-
 
 // Where the time goes: building the figure alone, and encoding it with several choices.
 namespace {

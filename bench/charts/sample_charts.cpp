@@ -29,12 +29,37 @@ std::string accession(int i) {
 }  // namespace
 
 plotDB::AllPlotParams sample_all_plot(int dpi, const std::string& path) {
-  static const char* names[] = {
-      "Blood", "Urine", "Saliva", "Feces", "Cerebrospinal Fluid (CSF)", "Sweat", "Breast Milk",
-      "Bile", "Amniotic Fluid", "Semen", "Tears", "Pericardial Effusion", "Prostate Tissue",
-      "Liver", "Kidney", "Brain", "Muscle", "Adipose Tissue", "Placenta", "Skin", "Lung",
-      "Heart", "Spleen", "Pancreas", "Intestine", "Bladder", "Testis", "Thyroid Gland",
-      "Epidermis", "Fibroblasts", "Platelet"};
+  static const char* names[] = {"Blood",
+                                "Urine",
+                                "Saliva",
+                                "Feces",
+                                "Cerebrospinal Fluid (CSF)",
+                                "Sweat",
+                                "Breast Milk",
+                                "Bile",
+                                "Amniotic Fluid",
+                                "Semen",
+                                "Tears",
+                                "Pericardial Effusion",
+                                "Prostate Tissue",
+                                "Liver",
+                                "Kidney",
+                                "Brain",
+                                "Muscle",
+                                "Adipose Tissue",
+                                "Placenta",
+                                "Skin",
+                                "Lung",
+                                "Heart",
+                                "Spleen",
+                                "Pancreas",
+                                "Intestine",
+                                "Bladder",
+                                "Testis",
+                                "Thyroid Gland",
+                                "Epidermis",
+                                "Fibroblasts",
+                                "Platelet"};
   plotDB::AllPlotParams p;
   Lcg rng{7};
   for (int i = 0; i < 31; ++i)
@@ -108,19 +133,31 @@ plotDB::BibarParams sample_bibarplot(int dpi, const std::string& path) {
   return sample_pka<plotDB::BibarParams>(dpi, path, 25);
 }
 
-bool draw_sample(const std::string& name, int dpi, const std::string& path) {
-  if (name == "all_plot")
-    plotDB::all_plot(sample_all_plot(dpi, path));
-  else if (name == "lollplot")
-    plotDB::lollplot(sample_lollplot(dpi, path));
-  else if (name == "violin")
-    plotDB::violin_plot(sample_violin(dpi, path));
-  else if (name == "new_bibarplot")
-    plotDB::new_bibarplot(sample_new_bibarplot(dpi, path));
-  else if (name == "bibarplot")
-    plotDB::bibarplot(sample_bibarplot(dpi, path));
-  else
+bool draw_sample(const std::string& name, int dpi, const std::string& path,
+                 const std::string& style) {
+  if (name == "all_plot") {
+    auto p = sample_all_plot(dpi, path);
+    p.style = style;
+    plotDB::all_plot(p);
+  } else if (name == "lollplot") {
+    auto p = sample_lollplot(dpi, path);
+    p.style = style;
+    plotDB::lollplot(p);
+  } else if (name == "violin") {
+    auto p = sample_violin(dpi, path);
+    p.style = style;
+    plotDB::violin_plot(p);
+  } else if (name == "new_bibarplot") {
+    auto p = sample_new_bibarplot(dpi, path);
+    p.styles = style;
+    plotDB::new_bibarplot(p);
+  } else if (name == "bibarplot") {
+    auto p = sample_bibarplot(dpi, path);
+    p.styles = style;
+    plotDB::bibarplot(p);
+  } else {
     return false;
+  }
   return true;
 }
 

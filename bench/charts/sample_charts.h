@@ -16,7 +16,8 @@ plotDB::NewBibarParams sample_new_bibarplot(int dpi, const std::string& path);
 plotDB::BibarParams sample_bibarplot(int dpi, const std::string& path);
 
 /// Draws the named sample ("all_plot", "lollplot", "violin", "new_bibarplot", "bibarplot") to
-/// `path`. Returns false for an unknown name.
-bool draw_sample(const std::string& name, int dpi, const std::string& path);
+/// `path` in the named chart style. Returns false for an unknown chart name.
+bool draw_sample(const std::string& name, int dpi, const std::string& path,
+                 const std::string& style = "pastel");
 
 }  // namespace metaweave::bench

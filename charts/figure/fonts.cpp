@@ -99,7 +99,8 @@ QRectF rotated_about_anchor(QPointF anchor, const QRectF& rect, double rotation)
   const double rad = -rotation * M_PI / 180.0;  // y grows downwards
   const double c = std::cos(rad), s = std::sin(rad);
   double l = 1e300, r = -1e300, t = 1e300, b = -1e300;
-  for (const QPointF& p : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+  for (const QPointF& p :
+       {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
     const double x = p.x() * c - p.y() * s, y = p.x() * s + p.y() * c;
     l = std::min(l, x);
     r = std::max(r, x);

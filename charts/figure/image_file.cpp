@@ -28,8 +28,12 @@ bool ends_with_nocase(const std::string& s, const std::string& suffix) {
 
 }  // namespace
 
-int Figure::pixel_width() const { return static_cast<int>(std::lround(width_in * dpi)); }
-int Figure::pixel_height() const { return static_cast<int>(std::lround(height_in * dpi)); }
+int Figure::pixel_width() const {
+  return static_cast<int>(std::lround(width_in * dpi));
+}
+int Figure::pixel_height() const {
+  return static_cast<int>(std::lround(height_in * dpi));
+}
 
 void check_image_size(double width_in, double height_in, double dpi) {
   std::ostringstream why;
@@ -83,9 +87,11 @@ void save_figure(const Figure& fig, const std::string& path) {
   // commit, so a reader never sees half a chart and a failed write leaves the old file alone.
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly))
-    throw ChartError("cannot write chart image '" + path + "': " + file.errorString().toStdString());
+    throw ChartError("cannot write chart image '" + path +
+                     "': " + file.errorString().toStdString());
   if (file.write(bytes) != bytes.size() || !file.commit())
-    throw ChartError("cannot write chart image '" + path + "': " + file.errorString().toStdString());
+    throw ChartError("cannot write chart image '" + path +
+                     "': " + file.errorString().toStdString());
 }
 
 }  // namespace metaweave::charts

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "charts/figure/figure.h"
 #include <QLineF>
+#include "charts/figure/figure.h"
 
 #include "charts/figure/placement.h"
 

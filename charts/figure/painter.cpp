@@ -18,8 +18,8 @@ namespace {
 
 // Converts the point geometry of placement.h to pixels.
 struct Scale {
-  double k;         // pixels per point
-  QRectF visible;   // the band being painted, in pixels; empty for all
+  double k;        // pixels per point
+  QRectF visible;  // the band being painted, in pixels; empty for all
   QPointF px(QPointF p) const { return p * k; }
   QRectF px(const QRectF& r) const { return {r.x() * k, r.y() * k, r.width() * k, r.height() * k}; }
   double px(double v) const { return v * k; }
@@ -185,8 +185,15 @@ void draw_legend(QPainter& p, const Scale& s, const Figure& fig, const Axes& ax)
     p.setPen(Qt::NoPen);
     p.setBrush(e.patch);
     p.drawRect(s.px(patch));
-      PlacedText t{e.label, {patch.right() + lb.pad, y + lb.line_pt / 2}, lb.font_pt, 0,
-                 HAlign::left, VAlign::center, fig.style.text_color, false, {}};
+    PlacedText t{e.label,
+                 {patch.right() + lb.pad, y + lb.line_pt / 2},
+                 lb.font_pt,
+                 0,
+                 HAlign::left,
+                 VAlign::center,
+                 fig.style.text_color,
+                 false,
+                 {}};
     draw_text(p, s, t);
     y += lb.line_pt;
   }

@@ -11,8 +11,8 @@ namespace {
 constexpr double kTickLabelPadPt = 3.5;
 constexpr double kLegendFontPt = kBaseFontPoints;
 
-PlacedText place(const std::string& text, QPointF anchor, double points, double rotation,
-                 HAlign ha, VAlign va, QColor color, bool about_anchor = false) {
+PlacedText place(const std::string& text, QPointF anchor, double points, double rotation, HAlign ha,
+                 VAlign va, QColor color, bool about_anchor = false) {
   PlacedText t{text, anchor, points, rotation, ha, va, color, about_anchor, {}};
   const QSizeF size = text_size_pt(text, points);
   t.box = about_anchor ? rotated_about_anchor(anchor, anchored_rect(size, ha, va), rotation)
@@ -20,7 +20,9 @@ PlacedText place(const std::string& text, QPointF anchor, double points, double 
   return t;
 }
 
-bool visible(const Axis& axis, const Tick& tick) { return axis.range.contains(tick.pos); }
+bool visible(const Axis& axis, const Tick& tick) {
+  return axis.range.contains(tick.pos);
+}
 
 // How the tick labels of the horizontal axis hang from their tick: straight labels and labels
 // turned a quarter hang centred; slanted ones end at their tick, so that long names read
@@ -65,8 +67,8 @@ std::vector<PlacedText> area_texts(const Figure& fig, const Axes& ax) {
       if (!visible(ax.x, t) || t.label.empty()) continue;
       // A slanted label is centred on its middle line and turned about its end at the tick.
       out.push_back(place(t.label, {map.to_x(t.pos), base_y}, ax.x.tick_size.points(),
-                          ax.x.tick_label_rotation, ha, slanted ? VAlign::center : VAlign::top,
-                          ink, slanted));
+                          ax.x.tick_label_rotation, ha, slanted ? VAlign::center : VAlign::top, ink,
+                          slanted));
       if (slanted) {
         // Its end must clear the frame line by the usual pad: move it down by half its height.
         PlacedText& placed = out.back();
@@ -138,13 +140,14 @@ LegendBox legend_box(const Figure& fig, const Axes& ax) {
   const double h = lb.pad * 2 + lb.line_pt * static_cast<double>(ax.legend.size());
   const QRectF area = area_rect_pt(fig, ax);
   const double gap = 0.5 * lb.font_pt;
-  const bool right = ax.legend_place == LegendPlace::upper_right ||
-                     ax.legend_place == LegendPlace::lower_right;
-  const bool upper = ax.legend_place == LegendPlace::upper_right ||
-                     ax.legend_place == LegendPlace::upper_left;
+  const bool right =
+      ax.legend_place == LegendPlace::upper_right || ax.legend_place == LegendPlace::lower_right;
+  const bool upper =
+      ax.legend_place == LegendPlace::upper_right || ax.legend_place == LegendPlace::upper_left;
   // A legend wider than its area keeps its right edge inside the area and reaches out leftwards,
   // over the gap to the neighbouring area rather than off the figure.
-  const double left = right || w + 2 * gap > area.width() ? area.right() - gap - w : area.left() + gap;
+  const double left =
+      right || w + 2 * gap > area.width() ? area.right() - gap - w : area.left() + gap;
   const double top = upper ? area.top() + gap : area.bottom() - gap - h;
   lb.box = QRectF(left, top, w, h);
   return lb;

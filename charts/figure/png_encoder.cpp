@@ -187,8 +187,8 @@ void put_chunk(QByteArray& out, const char* type, const char* data, size_t lengt
   const qsizetype start = out.size();
   out.append(type, 4);
   if (length > 0) out.append(data, static_cast<qsizetype>(length));
-  const uLong crc =
-      crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + start), static_cast<uInt>(length + 4));
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + start),
+                          static_cast<uInt>(length + 4));
   put_u32(out, static_cast<uint32_t>(crc));
 }
 
@@ -198,12 +198,15 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
   ensure_chart_fonts();  // on this thread, before the workers need it
   const int width = fig.pixel_width(), height = fig.pixel_height();
   const bool alpha = fig.transparent;
-  const int rows = options.band_rows > 0
-                       ? options.band_rows
-                       : std::max(16, static_cast<int>((8u << 20) / (static_cast<unsigned>(width) * 4u)));
+  const int rows =
+      options.band_rows > 0
+          ? options.band_rows
+          : std::max(16, static_cast<int>((8u << 20) / (static_cast<unsigned>(width) * 4u)));
   const int bands = (height + rows - 1) / rows;
-  int threads = options.threads > 0 ? options.threads
-                                    : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  int threads =
+      options.threads > 0
+          ? options.threads
+          : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
   threads = std::clamp(threads, 1, bands);
 
   std::vector<BandResult> results(static_cast<size_t>(bands));
@@ -217,7 +220,8 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
       for (int b = next++; b < bands; b = next++) {
         if (failed) break;
         const int first = b * rows;
-        results[static_cast<size_t>(b)] = band.run(first, std::min(rows, height - first), b == bands - 1);
+        results[static_cast<size_t>(b)] =
+            band.run(first, std::min(rows, height - first), b == bands - 1);
       }
     } catch (...) {
       std::lock_guard lock(failure_lock);
@@ -238,8 +242,8 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
     ihdr[i] = static_cast<char>(w >> (24 - 8 * i));
     ihdr[4 + i] = static_cast<char>(h >> (24 - 8 * i));
   }
-  ihdr[8] = 8;                      // bits per sample
-  ihdr[9] = alpha ? 6 : 2;          // RGBA or RGB
+  ihdr[8] = 8;                         // bits per sample
+  ihdr[9] = alpha ? 6 : 2;             // RGBA or RGB
   ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filtering, no interlace
   put_chunk(png, "IHDR", ihdr, sizeof ihdr);
 

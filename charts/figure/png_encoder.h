@@ -11,9 +11,9 @@ struct Figure;
 /// pieces are joined into one valid zlib stream. The bytes depend only on the figure and these
 /// options, never on the number of threads or their timing.
 struct PngOptions {
-  int threads = 0;     ///< 0: one per core, at most four
-  int band_rows = 0;   ///< 0: about 8 MiB of pixels per band
-  int level = 1;       ///< zlib level; 1 is fast and, on charts, close to the best
+  int threads = 0;              ///< 0: one per core, at most four
+  int band_rows = 0;            ///< 0: about 8 MiB of pixels per band
+  int level = 1;                ///< zlib level; 1 is fast and, on charts, close to the best
   bool adaptive_filter = true;  ///< per-row choice of None/Sub/Up; otherwise always Up
   /// Look only for runs of a repeated byte. After filtering, a chart is mostly such runs: as
   /// fast as the general search and a third smaller.

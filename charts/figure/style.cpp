@@ -1,6 +1,5 @@
 #include "charts/figure/style.h"
 
-
 #include "charts/figure/chart_error.h"
 
 namespace metaweave::charts {
@@ -117,9 +116,9 @@ std::vector<std::string> style_names() {
 }
 
 const std::vector<QColor>& pastel1() {
-  static const std::vector<QColor> palette = colors(
-      {"#fbb4ae", "#b3cde3", "#ccebc5", "#decbe4", "#fed9a6", "#ffffcc", "#e5d8bd", "#fddaec",
-       "#f2f2f2"});
+  static const std::vector<QColor> palette =
+      colors({"#fbb4ae", "#b3cde3", "#ccebc5", "#decbe4", "#fed9a6", "#ffffcc", "#e5d8bd",
+              "#fddaec", "#f2f2f2"});
   return palette;
 }
 

@@ -11,17 +11,17 @@ namespace metaweave::charts {
 /// names no colour. A plain value: a figure carries its own copy, so nothing is process-wide.
 struct Style {
   std::string name;
-  QColor figure_face;       ///< background of the whole image
-  QColor axes_face;         ///< background inside each plot area
-  QColor frame_color;       ///< frame lines of the plot areas
+  QColor figure_face;  ///< background of the whole image
+  QColor axes_face;    ///< background inside each plot area
+  QColor frame_color;  ///< frame lines of the plot areas
   double frame_width_pt = 0.8;
-  QColor text_color;        ///< titles, axis titles, tick labels
+  QColor text_color;  ///< titles, axis titles, tick labels
   QColor tick_color;
-  bool grid = false;        ///< grid lines at the major ticks
+  bool grid = false;  ///< grid lines at the major ticks
   QColor grid_color;
   double grid_width_pt = 0.8;
-  QColor bar_edge;          ///< outline of bars; transparent for none
-  QColor violin_edge;       ///< outline of violins and their inner box
+  QColor bar_edge;     ///< outline of bars; transparent for none
+  QColor violin_edge;  ///< outline of violins and their inner box
   QColor legend_face;
   QColor legend_edge;
   std::vector<QColor> cycle;  ///< default colours, first one for single-colour charts

@@ -22,10 +22,11 @@ TEST(ShareText, RoundsToThreeDecimalsWithHalvesToEven) {
     long long count, total;
     const char* text;
   } cases[] = {
-      {1, 3, "33.333%"}, {1, 2, "50.0%"},   {1, 8, "12.5%"},   {1, 1600, "0.062%"},
+      {1, 3, "33.333%"},   {1, 2, "50.0%"},   {1, 8, "12.5%"},  {1, 1600, "0.062%"},
       {3, 1600, "0.188%"}, {2, 3, "66.667%"}, {1, 1, "100.0%"}, {5, 1600, "0.312%"},
   };
-  for (const auto& c : cases) EXPECT_EQ(share_text(c.count, c.total), c.text) << c.count << "/" << c.total;
+  for (const auto& c : cases)
+    EXPECT_EQ(share_text(c.count, c.total), c.text) << c.count << "/" << c.total;
 }
 
 AllPlotParams counts(CategoryCounts data) {
@@ -47,7 +48,8 @@ TEST(AllPlot, VerticalBarsCarryTheirShareOnTopAndTheTitlesGoByPosition) {
   EXPECT_EQ(ax.bars[0].pos, 0);
   EXPECT_EQ(ax.bars[3].pos, 3);
   EXPECT_EQ(ax.bars[0].color.name(), "#0000ff");
-  EXPECT_EQ(tick_labels_of(ax.x), (std::vector<std::string>{"Endogenous", "Food", "Drug", "Toxin"}));
+  EXPECT_EQ(tick_labels_of(ax.x),
+            (std::vector<std::string>{"Endogenous", "Food", "Drug", "Toxin"}));
   EXPECT_EQ(ax.x.title, "Route of exposure");
   EXPECT_EQ(ax.y.title, "Count");
   EXPECT_EQ(ax.title, "Disposition");

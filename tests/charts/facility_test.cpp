@@ -40,7 +40,7 @@ TEST(Colors, ReadsNamesAndHexAsQtDoes) {
   const struct {
     const char* text;
     const char* hex;
-  } cases[] = {{"blue", "#0000ff"}, {"skyblue", "#87ceeb"}, {"black", "#000000"},
+  } cases[] = {{"blue", "#0000ff"},  {"skyblue", "#87ceeb"}, {"black", "#000000"},
                {"white", "#ffffff"}, {"#12ab34", "#12ab34"}, {"SkyBlue", "#87ceeb"}};
   for (const auto& c : cases) EXPECT_EQ(parse_color(c.text).name(), c.hex) << c.text;
 }

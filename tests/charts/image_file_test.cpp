@@ -35,7 +35,9 @@ plotDB::AllPlotParams small_chart(double w, double h, int dpi, const std::string
   return p;
 }
 
-QImage decode(const QByteArray& png) { return QImage::fromData(png, "PNG"); }
+QImage decode(const QByteArray& png) {
+  return QImage::fromData(png, "PNG");
+}
 
 // Largest difference of any channel of any pixel, compared premultiplied: undoing the
 // premultiplication for the file may round a channel differently from Qt's own conversion.
@@ -85,8 +87,8 @@ TEST(PngFile, TransparentBackgroundHasAlphaZeroAndBarsStayOpaque) {
   const auto& ax = fig.axes[0];
   const double x = ax.left + ax.width * (2 - ax.x.range.lo) / ax.x.range.span();
   const double y = ax.bottom + ax.height * (2 - ax.y.range.lo) / ax.y.range.span();
-  const QRgb bar = img.pixel(static_cast<int>(x * img.width()),
-                             static_cast<int>((1 - y) * img.height()));
+  const QRgb bar =
+      img.pixel(static_cast<int>(x * img.width()), static_cast<int>((1 - y) * img.height()));
   EXPECT_EQ(qAlpha(bar), 255);
   EXPECT_EQ(qBlue(bar), 255);
   EXPECT_EQ(qRed(bar), 0);

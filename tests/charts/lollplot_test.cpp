@@ -37,8 +37,8 @@ int area_of_dot(const Figure& fig, double height) {
 }
 
 TEST(Lollplot, DropsTinyValuesAndSortsTheRestAscending) {
-  const Figure fig = lollplot(values({{"A", 5.0}, {"B", 0.0009}, {"C", 0.001}, {"D", -3},
-                                      {"E", 0}, {"F", 0.5}}));
+  const Figure fig =
+      lollplot(values({{"A", 5.0}, {"B", 0.0009}, {"C", 0.001}, {"D", -3}, {"E", 0}, {"F", 0.5}}));
   ASSERT_EQ(fig.axes.size(), 6u);
   EXPECT_EQ(tick_labels_of(fig.axes[0].y), (std::vector<std::string>{"C", "F", "A"}));
   EXPECT_TRUE(fig.axes[0].y.tick_labels_shown);
@@ -58,8 +58,8 @@ TEST(Lollplot, EachValueGetsItsDotInItsClassAndValuesBetweenClassesInTheLowerOne
   const struct {
     double value;
     int area;
-  } cases[] = {{0.001, 1}, {0.09, 1}, {0.095, 1}, {0.1, 2}, {1, 2},     {1.05, 2},
-               {1.1, 3},   {10, 3},   {10.05, 3}, {10.1, 4}, {33, 4},   {33.05, 4},
+  } cases[] = {{0.001, 1}, {0.09, 1}, {0.095, 1},  {0.1, 2},   {1, 2},    {1.05, 2},
+               {1.1, 3},   {10, 3},   {10.05, 3},  {10.1, 4},  {33, 4},   {33.05, 4},
                {33.1, 5},  {100, 5},  {100.05, 5}, {100.1, 6}, {1000, 6}, {1200, 6}};
   for (const auto& c : cases) {
     const Figure fig = lollplot(values({{"X", c.value}}));
@@ -78,9 +78,8 @@ TEST(Lollplot, SizeDotsAndLabelsFollowTheNumberOfValues) {
     size_t n;
     Inches size;
     double dot, label_points;
-  } cases[] = {{15, {13, 16}, 8, 12},   {16, {13, 16}, 8, 10},
-               {30, {13, 16}, 8, 10},   {31, {12, 10}, 3, 10},
-               {40, {12, 10}, 3, 10},   {41, {12, 10}, 3, 4}};
+  } cases[] = {{15, {13, 16}, 8, 12}, {16, {13, 16}, 8, 10}, {30, {13, 16}, 8, 10},
+               {31, {12, 10}, 3, 10}, {40, {12, 10}, 3, 10}, {41, {12, 10}, 3, 4}};
   for (const auto& c : cases) {
     ValuesByAccession data;
     for (size_t i = 0; i < c.n; ++i) data.push_back({"M" + std::to_string(i), 0.5 + i});

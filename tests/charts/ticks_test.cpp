@@ -17,9 +17,9 @@ TEST(NiceTicks, PicksOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen) {
       {{0, 1}, 5, false, {0, 0.2, 0.4, 0.6, 0.8, 1.0}},
       {{0, 10}, 4, false, {0, 2.5, 5, 7.5, 10}},
       {{-5, 13}, 9, false, {-4, -2, 0, 2, 4, 6, 8, 10, 12}},
-      {{0.5, 3.5}, 9, true, {1, 2, 3}},           // whole numbers only, never 0.5 steps
+      {{0.5, 3.5}, 9, true, {1, 2, 3}},  // whole numbers only, never 0.5 steps
       {{0, 4}, 9, true, {0, 1, 2, 3, 4}},
-      {{0, 0}, 9, false, {0}},                     // no span: the one value
+      {{0, 0}, 9, false, {0}},  // no span: the one value
   };
   for (const auto& c : cases) {
     const auto got = nice_ticks(c.range, c.intervals, c.integers);
