@@ -25,7 +25,11 @@ QString g_family;  // written once under the once_flag, then only read
 constexpr double kMeasureDpi = 720.0;
 
 void start_gui_if_needed() {
-  if (QCoreApplication::instance() != nullptr) return;
+  if (QCoreApplication::instance() != nullptr) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+      throw ChartError("charts need a QGuiApplication, but this program made a QCoreApplication");
+    return;
+  }
   // A library call from a plain program or a test: give Qt the application object it needs for
   // fonts. Off-screen, because charts never show a window.
   static int argc = 3;
@@ -43,7 +47,12 @@ void ensure_chart_fonts() {
   static std::once_flag once;
   static std::string failure;
   std::call_once(once, [] {
-    start_gui_if_needed();
+    try {
+      start_gui_if_needed();
+    } catch (const ChartError& e) {
+      failure = e.what();
+      return;
+    }
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(METAWEAVE_CHART_FONT));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty())

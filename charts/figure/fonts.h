@@ -14,7 +14,9 @@ namespace metaweave::charts {
 
 /// Makes text drawing possible in this process: creates an off-screen QGuiApplication when the
 /// caller has none, and loads DejaVu Sans from its installed file. Safe to call from any thread,
-/// any number of times. Throws ChartError when the font file cannot be loaded.
+/// any number of times; a program that draws charts from several threads does best to call it
+/// once from its main thread first. Throws ChartError when the font file cannot be loaded or the
+/// program has made a QCoreApplication (which cannot draw text).
 void ensure_chart_fonts();
 
 /// The chart font at a size in points (DejaVu Sans, no hinting so sizes scale exactly).

@@ -20,12 +20,13 @@
 #include "charts/figure/figure.h"
 #include "charts/figure/fonts.h"
 #include "charts/figure/painter.h"
+#include "charts/figure/repeated_rows.h"
 
 namespace metaweave::charts {
 namespace {
 
 struct BandResult {
-  std::string deflated;  // raw deflate, ends byte-aligned (sync flush) or final
+  std::string deflated;  // raw deflate pieces, each ending on a byte boundary, none final
   uLong adler = 1;
   uLong raw_length = 0;
 };
@@ -113,7 +114,7 @@ class BandPainter {
     current_.resize(row_bytes_);
   }
 
-  BandResult run(int first_row, int rows, bool last) {
+  BandResult run(int first_row, int rows) {
     const int top = std::max(0, first_row - 1);
     if (alpha_) image_.fill(Qt::transparent);
     {
@@ -121,7 +122,9 @@ class BandPainter {
       painter.translate(0, -top);
       paint_figure(fig_, painter, QRectF(0, top, width_, rows + 1));
     }
-    filtered_.resize((row_bytes_ + 1) * rows);
+    const size_t stride = row_bytes_ + 1;
+    filtered_.resize(stride * rows);
+    repeats_.assign(static_cast<size_t>(rows), false);
     auto* out = reinterpret_cast<uint8_t*>(filtered_.data());
     if (first_row == 0)
       std::fill(above_.begin(), above_.end(), 0);
@@ -129,39 +132,77 @@ class BandPainter {
       convert_row(reinterpret_cast<const uint32_t*>(image_.constScanLine(0)), width_, alpha_,
                   above_.data());
     const int offset = first_row - top;
-    for (int r = 0; r < rows; ++r) {
-      convert_row(reinterpret_cast<const uint32_t*>(image_.constScanLine(r + offset)), width_,
-                  alpha_, current_.data());
+    const size_t line_bytes = static_cast<size_t>(width_) * 4;
+    for (int r = 0; r < rows; ++r, out += stride) {
+      const uchar* line = image_.constScanLine(r + offset);
+      // A row equal to the one above filters to zeros under Up; no need to convert it.
+      if (first_row + r > 0 &&
+          std::memcmp(line, image_.constScanLine(r + offset - 1), line_bytes) == 0) {
+        out[0] = 2;
+        std::memset(out + 1, 0, row_bytes_);
+        repeats_[static_cast<size_t>(r)] = true;
+        continue;  // above_ already holds this row
+      }
+      convert_row(reinterpret_cast<const uint32_t*>(line), width_, alpha_, current_.data());
       filter_row(current_.data(), above_.data(), row_bytes_, bpp_, options_.adaptive_filter, out);
-      out += row_bytes_ + 1;
       std::swap(above_, current_);
     }
-    return deflate_band(filtered_, last);
+    return deflate_band(rows);
   }
 
  private:
-  BandResult deflate_band(const std::string& raw, bool last) {
+  // Compresses the band's filtered rows: runs of repeated rows with the cheap block of
+  // repeated_rows.h, everything else with zlib. Every piece ends on a byte boundary without
+  // ending the stream, so pieces and bands can simply be laid one after the other.
+  BandResult deflate_band(int rows) {
     BandResult result;
-    result.raw_length = static_cast<uLong>(raw.size());
-    result.adler = adler32(1L, reinterpret_cast<const Bytef*>(raw.data()), result.raw_length);
+    const size_t stride = row_bytes_ + 1;
+    result.raw_length = static_cast<uLong>(filtered_.size());
+    result.adler = adler32(1L, reinterpret_cast<const Bytef*>(filtered_.data()), result.raw_length);
+    constexpr int kShortestRun = 4;  // shorter runs cost less inside the zlib piece
+    int r = 0;
+    while (r < rows) {
+      int end = r;
+      if (options_.own_repeats && repeats_[static_cast<size_t>(r)]) {
+        while (end < rows && repeats_[static_cast<size_t>(end)]) ++end;
+        if (end - r >= kShortestRun) {
+          append_repeated_rows(result.deflated, row_bytes_, static_cast<size_t>(end - r));
+          r = end;
+          continue;
+        }
+      }
+      // A zlib piece runs up to the next long enough run of repeated rows.
+      end = r;
+      while (end < rows) {
+        int run = 0;
+        while (options_.own_repeats && end + run < rows && repeats_[static_cast<size_t>(end + run)])
+          ++run;
+        if (run >= kShortestRun) break;
+        end += std::max(run, 1);
+      }
+      deflate_piece(filtered_.data() + stride * static_cast<size_t>(r),
+                    stride * static_cast<size_t>(end - r), result.deflated);
+      r = end;
+    }
+    return result;
+  }
+
+  void deflate_piece(const char* data, size_t length, std::string& out) {
     z_stream zs{};
     if (deflateInit2(&zs, options_.level, Z_DEFLATED, -15, 9,
                      options_.run_length ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
       throw ChartError("cannot start the PNG compressor");
-    out_.resize(deflateBound(&zs, result.raw_length) + 16);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-    zs.avail_in = static_cast<uInt>(raw.size());
+    out_.resize(deflateBound(&zs, static_cast<uLong>(length)) + 16);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = static_cast<uInt>(length);
     zs.next_out = reinterpret_cast<Bytef*>(out_.data());
     zs.avail_out = static_cast<uInt>(out_.size());
-    // A sync flush ends the band on a byte boundary without closing the stream, so the bands
-    // can be laid one after the other; only the last band closes it.
-    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool ok = last ? rc == Z_STREAM_END : (rc == Z_OK && zs.avail_in == 0);
-    // Copied out of the worker's buffer, so each band keeps only its compressed bytes.
-    result.deflated.assign(out_.data(), out_.size() - zs.avail_out);
+    // A sync flush ends on a byte boundary and leaves the stream open.
+    const int rc = deflate(&zs, Z_SYNC_FLUSH);
+    const bool ok = rc == Z_OK && zs.avail_in == 0;
+    out.append(out_.data(), out_.size() - zs.avail_out);
     deflateEnd(&zs);
     if (!ok) throw ChartError("the PNG compressor failed");
-    return result;
   }
 
   const Figure& fig_;
@@ -173,6 +214,7 @@ class BandPainter {
   size_t row_bytes_ = 0;
   std::vector<uint8_t> above_, current_;
   std::string filtered_;
+  std::vector<bool> repeats_;
   std::vector<char> out_;
 };
 
@@ -220,8 +262,7 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
       for (int b = next++; b < bands; b = next++) {
         if (failed) break;
         const int first = b * rows;
-        results[static_cast<size_t>(b)] =
-            band.run(first, std::min(rows, height - first), b == bands - 1);
+        results[static_cast<size_t>(b)] = band.run(first, std::min(rows, height - first));
       }
     } catch (...) {
       std::lock_guard lock(failure_lock);
@@ -259,6 +300,7 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
     stream += r.deflated;
     adler = adler32_combine(adler, r.adler, static_cast<z_off_t>(r.raw_length));
   }
+  stream.append("\x03\x00", 2);  // an empty last block closes the deflate stream
   for (int i = 0; i < 4; ++i) stream.push_back(static_cast<char>(adler >> (24 - 8 * i)));
   constexpr size_t kChunk = 1u << 20;
   for (size_t at = 0; at < stream.size(); at += kChunk)

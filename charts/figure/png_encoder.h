@@ -18,6 +18,8 @@ struct PngOptions {
   /// Look only for runs of a repeated byte. After filtering, a chart is mostly such runs: as
   /// fast as the general search and a third smaller.
   bool run_length = true;
+  /// Rows that repeat the row above go into a small block of our own instead of through zlib.
+  bool own_repeats = true;
 };
 
 /// PNG bytes of the figure: RGB when the background is opaque, RGBA when it is transparent, with
