@@ -121,7 +121,11 @@ void draw_violins(QPainter& p, const Scale& s, const Style& style, const DataMap
       outline << s.px(map.to({v.pos - v.half_widths[i], v.values[i]}));
     p.setPen(edge);
     p.setBrush(v.color);
-    p.drawPolygon(outline.intersected(QPolygonF(s.px(map.area))));
+    // Cutting a polygon is costly; violins nearly always lie wholly inside their area.
+    const QRectF area_px = s.px(map.area);
+    p.drawPolygon(area_px.contains(outline.boundingRect())
+                      ? outline
+                      : outline.intersected(QPolygonF(area_px)));
 
     // The inner box plot: a thin whisker line, a thick quartile bar and a white median dot.
     const QColor inner = style.violin_edge;

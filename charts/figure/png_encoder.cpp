@@ -113,6 +113,11 @@ class BandPainter {
     above_.resize(row_bytes_);
     current_.resize(row_bytes_);
   }
+  ~BandPainter() {
+    if (zs_ready_) deflateEnd(&zs_);
+  }
+  BandPainter(const BandPainter&) = delete;
+  BandPainter& operator=(const BandPainter&) = delete;
 
   BandResult run(int first_row, int rows) {
     const int top = std::max(0, first_row - 1);
@@ -188,21 +193,25 @@ class BandPainter {
   }
 
   void deflate_piece(const char* data, size_t length, std::string& out) {
-    z_stream zs{};
-    if (deflateInit2(&zs, options_.level, Z_DEFLATED, -15, 9,
-                     options_.run_length ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
-      throw ChartError("cannot start the PNG compressor");
-    out_.resize(deflateBound(&zs, static_cast<uLong>(length)) + 16);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = static_cast<uInt>(length);
-    zs.next_out = reinterpret_cast<Bytef*>(out_.data());
-    zs.avail_out = static_cast<uInt>(out_.size());
+    // One compressor per worker, reset for each piece: starting a new one would allocate and
+    // clear its tables every time.
+    if (!zs_ready_) {
+      if (deflateInit2(&zs_, options_.level, Z_DEFLATED, -15, 9,
+                       options_.run_length ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
+        throw ChartError("cannot start the PNG compressor");
+      zs_ready_ = true;
+    } else {
+      deflateReset(&zs_);
+    }
+    out_.resize(deflateBound(&zs_, static_cast<uLong>(length)) + 16);
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs_.avail_in = static_cast<uInt>(length);
+    zs_.next_out = reinterpret_cast<Bytef*>(out_.data());
+    zs_.avail_out = static_cast<uInt>(out_.size());
     // A sync flush ends on a byte boundary and leaves the stream open.
-    const int rc = deflate(&zs, Z_SYNC_FLUSH);
-    const bool ok = rc == Z_OK && zs.avail_in == 0;
-    out.append(out_.data(), out_.size() - zs.avail_out);
-    deflateEnd(&zs);
-    if (!ok) throw ChartError("the PNG compressor failed");
+    const int rc = deflate(&zs_, Z_SYNC_FLUSH);
+    if (rc != Z_OK || zs_.avail_in != 0) throw ChartError("the PNG compressor failed");
+    out.append(out_.data(), out_.size() - zs_.avail_out);
   }
 
   const Figure& fig_;
@@ -215,6 +224,8 @@ class BandPainter {
   std::vector<uint8_t> above_, current_;
   std::string filtered_;
   std::vector<bool> repeats_;
+  z_stream zs_{};
+  bool zs_ready_ = false;
   std::vector<char> out_;
 };
 
