@@ -1,5 +1,6 @@
 #include "charts/figure/png_encoder.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <QImage>
@@ -163,7 +164,8 @@ class BandPainter {
     BandResult result;
     const size_t stride = row_bytes_ + 1;
     result.raw_length = static_cast<uLong>(filtered_.size());
-    result.adler = adler32(1L, reinterpret_cast<const Bytef*>(filtered_.data()), result.raw_length);
+    // libdeflate's checksum uses the vector unit: several times faster than zlib's.
+    result.adler = libdeflate_adler32(1, filtered_.data(), filtered_.size());
     constexpr int kShortestRun = 4;  // shorter runs cost less inside the zlib piece
     int r = 0;
     while (r < rows) {
