@@ -122,6 +122,10 @@ TEST(PngFile, BandsJoinIntoTheSameImageAsOnePainting) {
     single.threads = 1;
     const QImage a = decode(encode_png(fig, banded)).convertToFormat(QImage::Format_ARGB32);
     const QImage b = decode(encode_png(fig, single)).convertToFormat(QImage::Format_ARGB32);
+    PngOptions zlib_only = banded;
+    zlib_only.own_repeats = false;
+    const QImage c = decode(encode_png(fig, zlib_only)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(a, c) << "transparent=" << transparent;
     ASSERT_FALSE(a.isNull());
     EXPECT_EQ(a, b) << "transparent=" << transparent;
     if (transparent)
