@@ -113,6 +113,9 @@ class BandPainter {
     row_bytes_ = static_cast<size_t>(width_) * bpp_;
     above_.resize(row_bytes_);
     current_.resize(row_bytes_);
+    std::string repeated(row_bytes_ + 1, '\0');
+    repeated[0] = 2;
+    repeated_row_adler_ = libdeflate_adler32(1, repeated.data(), repeated.size());
   }
   ~BandPainter() {
     if (zs_ready_) deflateEnd(&zs_);
@@ -144,10 +147,8 @@ class BandPainter {
       // A row equal to the one above filters to zeros under Up; no need to convert it.
       if (first_row + r > 0 &&
           std::memcmp(line, image_.constScanLine(r + offset - 1), line_bytes) == 0) {
-        out[0] = 2;
-        std::memset(out + 1, 0, row_bytes_);
-        repeats_[static_cast<size_t>(r)] = true;
-        continue;  // above_ already holds this row
+        repeats_[static_cast<size_t>(r)] = true;  // its bytes are written only if zlib needs them
+        continue;                                 // above_ already holds this row
       }
       convert_row(reinterpret_cast<const uint32_t*>(line), width_, alpha_, current_.data());
       filter_row(current_.data(), above_.data(), row_bytes_, bpp_, options_.adaptive_filter, out);
@@ -163,9 +164,8 @@ class BandPainter {
   BandResult deflate_band(int rows) {
     BandResult result;
     const size_t stride = row_bytes_ + 1;
-    result.raw_length = static_cast<uLong>(filtered_.size());
-    // libdeflate's checksum uses the vector unit: several times faster than zlib's.
-    result.adler = libdeflate_adler32(1, filtered_.data(), filtered_.size());
+    result.raw_length = static_cast<uLong>(stride * static_cast<size_t>(rows));
+    result.adler = 1;
     constexpr int kShortestRun = 4;  // shorter runs cost less inside the zlib piece
     int r = 0;
     while (r < rows) {
@@ -174,6 +174,9 @@ class BandPainter {
         while (end < rows && repeats_[static_cast<size_t>(end)]) ++end;
         if (end - r >= kShortestRun) {
           append_repeated_rows(result.deflated, row_bytes_, static_cast<size_t>(end - r));
+          for (int k = r; k < end; ++k)
+            result.adler =
+                adler32_combine(result.adler, repeated_row_adler_, static_cast<z_off_t>(stride));
           r = end;
           continue;
         }
@@ -187,8 +190,18 @@ class BandPainter {
         if (run >= kShortestRun) break;
         end += std::max(run, 1);
       }
-      deflate_piece(filtered_.data() + stride * static_cast<size_t>(r),
-                    stride * static_cast<size_t>(end - r), result.deflated);
+      char* piece = filtered_.data() + stride * static_cast<size_t>(r);
+      for (int k = r; k < end; ++k) {
+        if (!repeats_[static_cast<size_t>(k)]) continue;
+        char* row = filtered_.data() + stride * static_cast<size_t>(k);
+        row[0] = 2;  // Up
+        std::memset(row + 1, 0, row_bytes_);
+      }
+      const size_t length = stride * static_cast<size_t>(end - r);
+      // libdeflate's checksum uses the vector unit: several times faster than zlib's.
+      result.adler = adler32_combine(result.adler, libdeflate_adler32(1, piece, length),
+                                     static_cast<z_off_t>(length));
+      deflate_piece(piece, length, result.deflated);
       r = end;
     }
     return result;
@@ -226,6 +239,7 @@ class BandPainter {
   std::vector<uint8_t> above_, current_;
   std::string filtered_;
   std::vector<bool> repeats_;
+  uLong repeated_row_adler_ = 1;
   z_stream zs_{};
   bool zs_ready_ = false;
   std::vector<char> out_;
