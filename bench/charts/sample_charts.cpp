@@ -139,6 +139,19 @@ bool draw_sample(const std::string& name, int dpi, const std::string& path,
     auto p = sample_all_plot(dpi, path);
     p.style = style;
     plotDB::all_plot(p);
+  } else if (name == "all_plot_barh") {
+    // The horizontal variant as the cellular-locations chart draws it.
+    auto p = sample_all_plot(dpi, path);
+    p.plot_data_dict.resize(9);
+    p.kind = "barh";
+    p.x_name = p.y_label = "Cellular Locations";
+    p.x_label = "Count";
+    p.scales = "on_x";
+    p.rot = 0;
+    p.fontsize_text = 10;
+    p.W_and_H = {17, 8};
+    p.style = style;
+    plotDB::all_plot(p);
   } else if (name == "lollplot") {
     auto p = sample_lollplot(dpi, path);
     p.style = style;

@@ -15,7 +15,8 @@ plotDB::ViolinParams sample_violin(int dpi, const std::string& path);
 plotDB::NewBibarParams sample_new_bibarplot(int dpi, const std::string& path);
 plotDB::BibarParams sample_bibarplot(int dpi, const std::string& path);
 
-/// Draws the named sample ("all_plot", "lollplot", "violin", "new_bibarplot", "bibarplot") to
+/// Draws the named sample ("all_plot", "all_plot_barh", "lollplot", "violin", "new_bibarplot",
+/// "bibarplot") to
 /// `path` in the named chart style. Returns false for an unknown chart name.
 bool draw_sample(const std::string& name, int dpi, const std::string& path,
                  const std::string& style = "pastel");
