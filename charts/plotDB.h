@@ -26,13 +26,13 @@ using Inches = std::pair<double, double>;
 inline const std::string kPastel = "pastel";
 
 struct AllPlotParams {
-  CategoryCounts plot_data_dict;
-  std::string title;
-  std::string x_name;
+  CategoryCounts plot_data_dict{};
+  std::string title{};
+  std::string x_name{};
   FontSize font_font = 14;
   std::string y_name = "Count";
-  std::string y_label;
-  std::string x_label;
+  std::string y_label{};
+  std::string x_label{};
   std::string color = "blue";
   int dpi = 600;
   bool transparent = false;
@@ -55,11 +55,11 @@ Figure all_plot(const AllPlotParams& p);
 /// Parameters of the two pKa bar charts; they differ only in the default image height.
 template <int DefaultHeight>
 struct PkaBarParams {
-  std::vector<double> x_num;  ///< bar positions 1..n
-  std::vector<double> y_num;  ///< bar heights, negative allowed
-  std::vector<std::string> IDs_label;
-  std::string x_label;
-  std::string title;
+  std::vector<double> x_num{};  ///< bar positions 1..n
+  std::vector<double> y_num{};  ///< bar heights, negative allowed
+  std::vector<std::string> IDs_label{};
+  std::string x_label{};
+  std::string title{};
   FontSize fontsizey_label = 20;
   std::string styles = kPastel;
   int dpi = 600;
@@ -79,16 +79,16 @@ Figure bibarplot(const BibarParams& p);
 Figure new_bibarplot(const NewBibarParams& p);
 
 struct LollParams {
-  ValuesByAccession plot_data_dict;
-  std::string title;
-  std::string xlabel;
-  std::string ylabel;
+  ValuesByAccession plot_data_dict{};
+  std::string title{};
+  std::string xlabel{};
+  std::string ylabel{};
   std::string where_to_save = "fig.png";
   std::string style = kPastel;
   std::string color_plot = "skyblue";
   double markersize_ = 4;
   FontSize fontsize_ = 15;
-  std::string legend_label;
+  std::string legend_label{};
   bool save = false;
   bool transparent = false;
   int dpi = 600;
@@ -103,8 +103,8 @@ Figure lollplot(const LollParams& p);
 using Columns = std::vector<std::pair<std::string, std::vector<double>>>;
 
 struct ViolinParams {
-  Columns columns;
-  std::string title;
+  Columns columns{};
+  std::string title{};
   std::string y_label = "pKa";
   std::string style = kPastel;
   int dpi = 600;

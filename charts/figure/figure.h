@@ -24,33 +24,33 @@ enum class Coords { figure, data };
 /// `rotate_about_anchor` the text is aligned first and then turned about the anchor, so that a
 /// slanted right-aligned text ends exactly on it.
 struct Text {
-  std::string text;
+  std::string text{};
   double x = 0.0;
   double y = 0.0;
   Coords coords = Coords::figure;
   HAlign ha = HAlign::center;
   VAlign va = VAlign::center;
   double rotation = 0.0;  ///< degrees, counter-clockwise
-  FontSize size;
-  std::optional<QColor> color;  ///< the style's text colour when empty
+  FontSize size{};
+  std::optional<QColor> color{};  ///< the style's text colour when empty
   bool rotate_about_anchor = false;
 };
 
 struct Tick {
   double pos = 0.0;
-  std::string label;  ///< empty: the tick has no label
+  std::string label{};  ///< empty: the tick has no label
 };
 
 /// One axis of a plot area. Only ticks inside the range are drawn.
 struct Axis {
-  Range range;
-  std::vector<Tick> ticks;
-  FontSize tick_size;
+  Range range{};
+  std::vector<Tick> ticks{};
+  FontSize tick_size{};
   double tick_label_rotation = 0.0;  ///< degrees
   double tick_length_pt = 3.5;
   bool tick_labels_shown = true;
-  std::string title;
-  FontSize title_size;
+  std::string title{};
+  FontSize title_size{};
   double title_pad_pt = 4.0;  ///< gap between the tick labels and the axis title
 };
 
@@ -61,8 +61,8 @@ struct Frame {
   bool right = true;
   bool top = true;
   bool bottom = true;
-  std::optional<double> left_at_x;
-  std::optional<double> bottom_at_y;
+  std::optional<double> left_at_x{};
+  std::optional<double> bottom_at_y{};
 };
 
 /// A bar from 0 to `length` at `pos` along the category axis.
@@ -70,39 +70,39 @@ struct Bar {
   double pos = 0.0;
   double length = 0.0;
   double width = 0.8;
-  QColor color;
+  QColor color{};
 };
 
 /// A straight line in data coordinates, clipped to its plot area.
 struct Line {
-  QPointF from;
-  QPointF to;
-  QColor color;
+  QPointF from{};
+  QPointF to{};
+  QColor color{};
   double width_pt = 1.5;
 };
 
 /// A filled circle at a data point; `size_pt` is its diameter. Not clipped.
 struct Marker {
-  QPointF at;
+  QPointF at{};
   double size_pt = 6.0;
-  QColor color;
+  QColor color{};
 };
 
 /// A mirrored density with its box plot. Values along the value axis, half widths along the
 /// category axis. A violin of zero spread has no outline and is drawn as a flat line at `median`.
 struct Violin {
   double pos = 0.0;
-  std::vector<double> values;       ///< sample points of the density, ascending
-  std::vector<double> half_widths;  ///< half width of the violin at each sample point
+  std::vector<double> values{};       ///< sample points of the density, ascending
+  std::vector<double> half_widths{};  ///< half width of the violin at each sample point
   double q1 = 0.0, median = 0.0, q3 = 0.0;
   double whisker_lo = 0.0, whisker_hi = 0.0;
   double flat_half_width = 0.4;  ///< half length of the flat line for zero spread
-  QColor color;
+  QColor color{};
 };
 
 struct LegendEntry {
-  std::string label;
-  QColor patch;
+  std::string label{};
+  QColor patch{};
 };
 
 /// Corner of a plot area holding its legend.
@@ -111,20 +111,20 @@ enum class LegendPlace { upper_right, upper_left, lower_left, lower_right };
 /// One plot area; `left`, `bottom`, `width`, `height` are figure coordinates.
 struct Axes {
   double left = 0.125, bottom = 0.11, width = 0.775, height = 0.77;
-  Axis x;
-  Axis y;
+  Axis x{};
+  Axis y{};
   bool bars_horizontal = false;  ///< bars run along x, categories along y
-  std::vector<Bar> bars;
-  std::vector<Line> lines;
-  std::vector<Violin> violins;
-  std::vector<Marker> markers;
-  std::vector<Text> texts;  ///< usually in data coordinates; never clipped
-  Frame frame;
+  std::vector<Bar> bars{};
+  std::vector<Line> lines{};
+  std::vector<Violin> violins{};
+  std::vector<Marker> markers{};
+  std::vector<Text> texts{};  ///< usually in data coordinates; never clipped
+  Frame frame{};
   bool grid = false;
-  std::vector<LegendEntry> legend;
+  std::vector<LegendEntry> legend{};
   LegendPlace legend_place = LegendPlace::upper_right;
-  std::string title;
-  FontSize title_size;
+  std::string title{};
+  FontSize title_size{};
   double title_pad_pt = 6.0;
 };
 
@@ -135,9 +135,9 @@ struct Figure {
   double dpi = 100.0;
   Style style = style_named(kPastelStyle);
   bool transparent = false;
-  std::optional<QColor> face;  ///< replaces the style's figure background
-  std::vector<Axes> axes;
-  std::vector<Text> texts;  ///< figure coordinates
+  std::optional<QColor> face{};  ///< replaces the style's figure background
+  std::vector<Axes> axes{};
+  std::vector<Text> texts{};  ///< figure coordinates
 
   int pixel_width() const;
   int pixel_height() const;
