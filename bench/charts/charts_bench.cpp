@@ -65,7 +65,8 @@ void BM_build_only(benchmark::State& state, const std::string& name) {
   for (auto _ : state) benchmark::DoNotOptimize(built(name));
 }
 
-// Arguments: zlib level, adaptive filter (0/1), threads, band rows (0 = default).
+// Arguments: zlib level, adaptive filter (0/1), threads, band rows (0 = default), zlib's
+// run-length search (0/1), repeated rows in blocks of our own (0/1).
 void BM_encode(benchmark::State& state, const std::string& name) {
   const Figure fig = built(name);
   metaweave::charts::PngOptions o;
@@ -74,19 +75,21 @@ void BM_encode(benchmark::State& state, const std::string& name) {
   o.threads = static_cast<int>(state.range(2));
   o.band_rows = static_cast<int>(state.range(3));
   o.run_length = state.range(4) != 0;
+  o.own_repeats = state.range(5) != 0;
   size_t bytes = 0;
   for (auto _ : state) bytes = static_cast<size_t>(metaweave::charts::encode_png(fig, o).size());
   state.counters["png_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 void encode_args(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"level", "adaptive", "threads", "rows", "rle"});
-  for (int rle : {0, 1})
-    for (int adaptive : {0, 1}) b->Args({1, adaptive, 0, 0, rle});
-  b->Args({6, 1, 0, 0, 0});
-  b->Args({1, 1, 1, 0, 1});
-  b->Args({1, 1, 0, 64, 1});
-  b->Args({1, 1, 0, 1024, 1});
+  b->ArgNames({"level", "adaptive", "threads", "rows", "rle", "own"});
+  b->Args({1, 0, 0, 0, 0, 0});  // zlib's usual search, Up filter only
+  b->Args({6, 1, 0, 0, 0, 0});  // zlib's default level
+  b->Args({1, 1, 0, 0, 0, 0});  // adaptive filter
+  b->Args({1, 1, 0, 0, 1, 0});  // run-length search
+  b->Args({1, 1, 0, 0, 1, 1});  // and repeated rows in blocks of our own: the default
+  b->Args({1, 1, 1, 0, 1, 1});  // the default on one thread
+  for (int rows : {16, 32, 64, 128, 256, 1024}) b->Args({1, 1, 0, rows, 1, 1});
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

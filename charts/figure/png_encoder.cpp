@@ -270,7 +270,7 @@ QByteArray encode_png(const Figure& fig, const PngOptions& options) {
   const int rows =
       options.band_rows > 0
           ? options.band_rows
-          : std::max(16, static_cast<int>((8u << 20) / (static_cast<unsigned>(width) * 4u)));
+          : std::max(16, static_cast<int>((3u << 20) / (static_cast<unsigned>(width) * 4u)));
   const int bands = (height + rows - 1) / rows;
   int threads =
       options.threads > 0

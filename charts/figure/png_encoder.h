@@ -12,7 +12,7 @@ struct Figure;
 /// options, never on the number of threads or their timing.
 struct PngOptions {
   int threads = 0;              ///< 0: one per core, at most four
-  int band_rows = 0;            ///< 0: about 8 MiB of pixels per band
+  int band_rows = 0;            ///< 0: about 3 MiB of pixels a band, which stays in cache
   int level = 1;                ///< zlib level; 1 is fast and, on charts, close to the best
   bool adaptive_filter = true;  ///< per-row choice of None/Sub/Up; otherwise always Up
   /// Look only for runs of a repeated byte. After filtering, a chart is mostly such runs: as
