@@ -37,6 +37,7 @@ void start_gui_if_needed() {
   static char arg1[] = "-platform";
   static char arg2[] = "offscreen";
   static char* argv[] = {arg0, arg1, arg2, nullptr};
+  // Never deleted: Qt's own clean-up at exit may still reach for it.
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
 }
