@@ -51,7 +51,9 @@ void place_legend(const Figure& fig, Axes& ax) {
   for (LegendPlace place : {LegendPlace::upper_right, LegendPlace::upper_left,
                             LegendPlace::lower_left, LegendPlace::lower_right}) {
     ax.legend_place = place;
-    const QRectF box = legend_box(fig, ax).box;
+    // Room around the box counts too: a legend that merely touches the data reads badly.
+    const LegendBox lb = legend_box(fig, ax);
+    const QRectF box = lb.box.adjusted(-lb.line_pt, -lb.line_pt, lb.line_pt, lb.line_pt);
     int score = 0;
     for (const Marker& m : ax.markers) score += box.contains(map.to(m.at)) ? 1 : 0;
     for (const Line& l : ax.lines) {
