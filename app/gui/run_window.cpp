@@ -14,10 +14,10 @@
 
 namespace metaweave::gui {
 
-RunWindow::RunWindow(const WindowSpec& spec, QWidget* parent)
+RunWindow::RunWindow(const WindowDesign& design, QWidget* parent)
     : QWidget(parent), alive_(std::make_shared<std::atomic<bool>>(true)) {
-  setObjectName(spec.object_name);
-  setWindowTitle(spec.title);
+  setObjectName(design.object_name);
+  setWindowTitle(design.title);
   setWindowIcon(window_icon());
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -27,8 +27,8 @@ RunWindow::RunWindow(const WindowSpec& spec, QWidget* parent)
   grid->setHorizontalSpacing(20);
   grid->setVerticalSpacing(20);
 
-  const int button_width = QFontMetrics(font()).averageCharWidth() * spec.button_characters + 16;
-  for (const ButtonSpec& b : spec.buttons) {
+  const int button_width = QFontMetrics(font()).averageCharWidth() * design.button_characters + 16;
+  for (const ButtonDesign& b : design.buttons) {
     auto* button = new QPushButton(b.text, this);
     button->setObjectName(b.text);
     button->setFixedWidth(button_width);
@@ -47,19 +47,22 @@ RunWindow::RunWindow(const WindowSpec& spec, QWidget* parent)
   status_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
   status_->setContentsMargins(5, 10, 5, 10);
   status_->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("Loading...") + 10);
-  grid->addWidget(status_, spec.status_row, spec.status_column, Qt::AlignRight | Qt::AlignBottom);
+  grid->addWidget(status_, design.status_row, design.status_column,
+                  Qt::AlignRight | Qt::AlignBottom);
 
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setRange(0, 100);
   progress_->setValue(0);
   progress_->setTextVisible(false);
-  progress_->setFixedWidth(spec.progress_length);
-  grid->addWidget(progress_, spec.progress_row, spec.progress_column,
+  progress_->setFixedWidth(design.progress_length);
+  grid->addWidget(progress_, design.progress_row, design.progress_column,
                   Qt::AlignRight | Qt::AlignBottom);
 }
 
-RunWindow::~RunWindow() { alive_->store(false); }
+RunWindow::~RunWindow() {
+  alive_->store(false);
+}
 
 void RunWindow::closeEvent(QCloseEvent* event) {
   alive_->store(false);
@@ -95,8 +98,8 @@ std::function<void(RunWindow&)> starts() {
   return [](RunWindow& window) { Companion(window.make_host()); };
 }
 
-RunWindow* open(const WindowSpec& spec) {
-  auto* window = new RunWindow(spec);
+RunWindow* open(const WindowDesign& design) {
+  auto* window = new RunWindow(design);
   window->show();
   return window;
 }

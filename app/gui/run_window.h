@@ -21,7 +21,7 @@ namespace metaweave::gui {
 
 class RunWindow;
 
-struct ButtonSpec {
+struct ButtonDesign {
   QString text;
   int row;
   int column;
@@ -29,20 +29,20 @@ struct ButtonSpec {
   std::function<void(RunWindow&)> action;
 };
 
-struct WindowSpec {
+struct WindowDesign {
   QString object_name;  // GUI_HMDB, ...
   QString title;
   int button_characters;  // width of every button, in characters
   int status_row, status_column;
   int progress_row, progress_column;
   int progress_length;  // pixels
-  std::vector<ButtonSpec> buttons;
+  std::vector<ButtonDesign> buttons;
 };
 
 class RunWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit RunWindow(const WindowSpec& spec, QWidget* parent = nullptr);
+  explicit RunWindow(const WindowDesign& design, QWidget* parent = nullptr);
   ~RunWindow() override;
 
   /// A host for one run started from this window: its reports reach only this window.

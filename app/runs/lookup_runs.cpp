@@ -33,7 +33,7 @@ struct LookupStage {
 };
 
 struct Lookup {
-  TaskSpec spec;
+  TaskSettings settings;
   std::vector<LookupStage> stages;
 };
 
@@ -65,7 +65,7 @@ const Lookup kT3dbLookup{{"SearchUsingID_T3DB", true, "IDs_T3DB"},
                           {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
 
 RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
-  return run_task(host, lookup.spec, [&lookup](TaskContext& task) {
+  return run_task(host, lookup.settings, [&lookup](TaskContext& task) {
     task.host.progress(3);
     for (const LookupStage& stage : lookup.stages) {
       ResultTable section;

@@ -11,7 +11,7 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-RunOutcome run_task(RunHost& host, const TaskSpec& spec,
+RunOutcome run_task(RunHost& host, const TaskSettings& settings,
                     const std::function<void(TaskContext&)>& work) {
   try {
     std::optional<std::string> folder = host.output_folder();
@@ -19,16 +19,16 @@ RunOutcome run_task(RunHost& host, const TaskSpec& spec,
       host.message(Box::Error, "Error", kNoFolderText);
       return RunOutcome::Refused;
     }
-    if (spec.note) host.message(Box::Information, "Note", kNoteText);
+    if (settings.note) host.message(Box::Information, "Note", kNoteText);
     host.status("Loading");
 
     TaskContext context{host, *folder, {}, {}};
-    if (spec.ids_column) {
+    if (settings.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".
       if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
       context.ids_file_name = base_name(*chosen);
-      context.ids = read_ids_file(*chosen, spec.ids_column);
+      context.ids = read_ids_file(*chosen, settings.ids_column);
     }
     work(context);
     host.message(Box::Information, "Result", kResultText);
@@ -36,13 +36,13 @@ RunOutcome run_task(RunHost& host, const TaskSpec& spec,
   } catch (const RunAborted& e) {
     // The window is gone; there is no one to show a box to.
     try {
-      host.failed(std::string(spec.name) + " stopped: " + e.what());
+      host.failed(std::string(settings.name) + " stopped: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;
   } catch (const std::exception& e) {
     try {
-      host.failed(std::string(spec.name) + " failed: " + e.what());
+      host.failed(std::string(settings.name) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;

@@ -149,9 +149,9 @@ def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
     if "pred" in sections:
         phys.append(row(m.get("pred_label", "Predicted Molecular Properties"),
                         nested("predicted-properties", PRED_HEADER, sections["pred"])))
-    spec = []
+    spectra_rows = []
     if "spectra" in sections:
-        spec = [divider("Spectra"),
+        spectra_rows = [divider("Spectra"),
                 row("Spectra", nested("spectra", SPEC_HEADER, sections["spectra"]))]
     bio = [divider("Biological Properties"),
            row("Cellular Locations", ul(m["cellular"])),
@@ -175,7 +175,7 @@ def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
                        ("ChEBI ID", "chebi"), ("PubChem Compound", "pubchem")):
         value = m.get(key)
         links.append(row(label, '<a href="#">%s</a>' % value if value else "Not Available"))
-    rows = ident + tax + onto + phys + spec + bio + conc + links
+    rows = ident + tax + onto + phys + spectra_rows + bio + conc + links
     return ('<div class="metabocard">\n<table class="content-table table table-condensed '
             'table-bordered">\n<tbody>\n' + "".join(rows) + "</tbody>\n</table>\n</div>\n")
 
