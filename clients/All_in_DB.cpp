@@ -56,10 +56,6 @@ std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids) {
 }
 
 Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::string db) {
-  // The predicted properties stand one place earlier on the yeast site.
-  static const SectionMember kAtFourth{
-      "PredProp_all", 4, 0, false, {"Property", "Value", "Source"}};
-  static const SectionMember kAtThird{"PredProp_all", 3, 0, false, {"Property", "Value", "Source"}};
   for (std::string& accession : accessions) {
     const MetabolomeSite* site = db == "HMDB"   ? &kHmdbSite
                                  : db == "LMDB" ? &kLmdbSite
@@ -70,7 +66,8 @@ Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::st
       throw ArgumentError("PredProp_all takes db as one of HMDB, LMDB, YMDB or T3D, not \"" + db +
                           "\"");
     require_accession(accession, "PredProp_all");
-    co_yield section_table(*site, site == &kYmdbSite ? kAtThird : kAtFourth, accession);
+    co_yield section_table(*site, site == &kYmdbSite ? kYmdbPredPropSection : kPredPropSection,
+                           accession);
   }
 }
 

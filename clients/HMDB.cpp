@@ -7,11 +7,6 @@ namespace metaweave::HMDB {
 
 namespace {
 // operation, table position, columns kept (0: all), "Reference" renamed "Pubmed", placeholder
-const SectionMember kSynonymsData{"SynonymsData", 2, 0, false, {"Value", "Source"}};
-const SectionMember kExpProp{"ExpProp", 3, 0, false, {"Property", "Value", "Reference"}};
-const SectionMember kPredProp{"PredProp", 4, 0, false, {"Property", "Value", "Source"}};
-const SectionMember kSpectra{
-    "Spectra", 5, 3, false, {"Spectrum Type", "Description", "Splash Key"}};
 const SectionMember kNConcsData{
     "ConcsData", 7, 6, true, {"Biospecimen", "Status", "Value", "Age", "Sex", "Condition"}};
 const SectionMember kAConcsData{
@@ -23,19 +18,19 @@ Generator<ResultTable> Geninfo(std::vector<std::string> accessions) {
 }
 
 Generator<ResultTable> SynonymsData(std::vector<std::string> accessions) {
-  return section_tables(kHmdbSite, kSynonymsData, std::move(accessions));
+  return section_tables(kHmdbSite, kSynonymsSection, std::move(accessions));
 }
 
 Generator<ResultTable> ExpProp(std::vector<std::string> accessions) {
-  return section_tables(kHmdbSite, kExpProp, std::move(accessions));
+  return section_tables(kHmdbSite, kExpPropSection, std::move(accessions));
 }
 
 Generator<ResultTable> PredProp(std::vector<std::string> accessions) {
-  return section_tables(kHmdbSite, kPredProp, std::move(accessions));
+  return section_tables(kHmdbSite, kPredPropSection, std::move(accessions));
 }
 
 Generator<ResultTable> Spectra(std::vector<std::string> accessions) {
-  return section_tables(kHmdbSite, kSpectra, std::move(accessions));
+  return section_tables(kHmdbSite, kSpectraSection, std::move(accessions));
 }
 
 Generator<ResultTable> NConcsData(std::vector<std::string> accessions) {

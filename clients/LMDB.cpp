@@ -7,11 +7,6 @@ namespace metaweave::LMDB {
 
 namespace {
 // operation, table position, columns kept (0: all), "Reference" renamed "Pubmed", placeholder
-const SectionMember kSynonymsData{"SynonymsData", 2, 0, false, {"Value", "Source"}};
-const SectionMember kExpProp{"ExpProp", 3, 0, false, {"Property", "Value", "Reference"}};
-const SectionMember kPredProp{"PredProp", 4, 0, false, {"Property", "Value", "Source"}};
-const SectionMember kSpectra{
-    "Spectra", 5, 3, false, {"Spectrum Type", "Description", "Splash Key"}};
 const SectionMember kConcsData{
     "ConcsData", 6, 6, true, {"Biofluid", "Status", "Value", "Condition", "Species", "Pubmed"}};
 }  // namespace
@@ -21,19 +16,19 @@ Generator<ResultTable> Geninfo(std::vector<std::string> accessions) {
 }
 
 Generator<ResultTable> SynonymsData(std::vector<std::string> accessions) {
-  return section_tables(kLmdbSite, kSynonymsData, std::move(accessions));
+  return section_tables(kLmdbSite, kSynonymsSection, std::move(accessions));
 }
 
 Generator<ResultTable> ExpProp(std::vector<std::string> accessions) {
-  return section_tables(kLmdbSite, kExpProp, std::move(accessions));
+  return section_tables(kLmdbSite, kExpPropSection, std::move(accessions));
 }
 
 Generator<ResultTable> PredProp(std::vector<std::string> accessions) {
-  return section_tables(kLmdbSite, kPredProp, std::move(accessions));
+  return section_tables(kLmdbSite, kPredPropSection, std::move(accessions));
 }
 
 Generator<ResultTable> Spectra(std::vector<std::string> accessions) {
-  return section_tables(kLmdbSite, kSpectra, std::move(accessions));
+  return section_tables(kLmdbSite, kSpectraSection, std::move(accessions));
 }
 
 Generator<ResultTable> ConcsData(std::vector<std::string> accessions) {

@@ -5,6 +5,15 @@
 
 namespace metaweave {
 
+// operation, table position, columns kept (0: all), "Reference" renamed "Pubmed", placeholder
+const SectionMember kSynonymsSection{"SynonymsData", 2, 0, false, {"Value", "Source"}};
+const SectionMember kExpPropSection{"ExpProp", 3, 0, false, {"Property", "Value", "Reference"}};
+const SectionMember kPredPropSection{"PredProp", 4, 0, false, {"Property", "Value", "Source"}};
+const SectionMember kSpectraSection{
+    "Spectra", 5, 3, false, {"Spectrum Type", "Description", "Splash Key"}};
+const SectionMember kYmdbExpPropSection{"ExpProp", 2, 0, false, {"Property", "Value", "Reference"}};
+const SectionMember kYmdbPredPropSection{"PredProp", 3, 0, false, {"Property", "Value", "Source"}};
+
 namespace {
 
 ResultTable placeholder(const SectionMember& member, const std::string& accession) {

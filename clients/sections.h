@@ -21,6 +21,15 @@ struct SectionMember {
   std::vector<const char*> placeholder_columns;
 };
 
+// The members that stand at the same place on the HMDB, LMDB and T3DB entry pages.
+extern const SectionMember kSynonymsSection;  // 2nd table
+extern const SectionMember kExpPropSection;   // 3rd table
+extern const SectionMember kPredPropSection;  // 4th table
+extern const SectionMember kSpectraSection;   // 5th table, first three columns
+// On the yeast site, which has no synonyms table, the property tables stand one place earlier.
+extern const SectionMember kYmdbExpPropSection;   // 2nd table
+extern const SectionMember kYmdbPredPropSection;  // 3rd table
+
 /// The section table of one accession, or its placeholder table.
 ResultTable section_table(const MetabolomeSite& site, const SectionMember& member,
                           const std::string& accession);

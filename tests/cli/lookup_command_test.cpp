@@ -1,39 +1,23 @@
 // metaweave-cli lookup against the sample sites.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "cli_app.h"
-#include "fake_sites.h"
+#include "run_cli_capture.h"
+#include "sample_sites_test.h"
 #include "temp_dir.h"
 
 namespace metaweave::cli {
 namespace {
 
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = run_cli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-class LookupCommand : public ::testing::Test {
+class LookupCommand : public testing::SampleSitesTest {
  protected:
   void SetUp() override {
-    saved_ = current_sites();
-    sites.point_settings_here();
+    SampleSitesTest::SetUp();
     ids = dir.write("ids.csv", "IDs_HMDB,IDs_T3DB\nHMDB0000122,T3D0001\nHMDB0000064,\n").string();
   }
-  void TearDown() override { set_sites(saved_); }
 
-  testing::FakeSites sites;
   testing::TempDir dir;
   std::string ids;
-  Sites saved_;
 };
 
 TEST_F(LookupCommand, WritesTheFilesOfTheWindowsLookup) {

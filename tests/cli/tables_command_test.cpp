@@ -1,25 +1,13 @@
 // metaweave-cli tables against the sample sites.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "cli_app.h"
 #include "fake_sites.h"
+#include "run_cli_capture.h"
 #include "temp_dir.h"
 
 namespace metaweave::cli {
 namespace {
-
-struct Result {
-  int code;
-  std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = run_cli(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 TEST(TablesCommand, WritesTheFirstTableToStandardOutput) {
   testing::FakeSites sites;

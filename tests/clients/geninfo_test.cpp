@@ -7,21 +7,15 @@
 #include "T3DP.h"
 #include "YMDB.h"
 #include "core/error.h"
-#include "fake_sites.h"
+#include "sample_sites_test.h"
 
 namespace metaweave {
 namespace {
 
 using testing::FakeSites;
 
-class Geninfo : public ::testing::Test {
+class Geninfo : public testing::SampleSitesTest {
  protected:
-  void SetUp() override {
-    saved_ = current_sites();
-    sites.point_settings_here();
-  }
-  void TearDown() override { set_sites(saved_); }
-
   static std::vector<ResultTable> take_all(Generator<ResultTable> records) {
     std::vector<ResultTable> out;
     for (auto& r : records) out.push_back(std::move(r));
@@ -36,9 +30,6 @@ class Geninfo : public ::testing::Test {
     for (const auto& c : t.columns) out.push_back(column_name_text(c));
     return out;
   }
-
-  FakeSites sites;
-  Sites saved_;
 };
 
 TEST_F(Geninfo, ARecordHoldsTheListedLabelsInPageOrder) {

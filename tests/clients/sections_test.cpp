@@ -7,22 +7,15 @@
 #include "T3DP.h"
 #include "YMDB.h"
 #include "core/error.h"
-#include "fake_sites.h"
+#include "sample_sites_test.h"
 
 namespace metaweave {
 namespace {
 
-using testing::FakeSites;
 using Names = std::vector<std::string>;
 
-class Sections : public ::testing::Test {
+class Sections : public testing::SampleSitesTest {
  protected:
-  void SetUp() override {
-    saved_ = current_sites();
-    sites.point_settings_here();
-  }
-  void TearDown() override { set_sites(saved_); }
-
   static ResultTable stacked(Generator<ResultTable> tables) {
     ResultTable out;
     for (auto& t : tables) append_rows_into(out, std::move(t));
@@ -39,9 +32,6 @@ class Sections : public ::testing::Test {
     for (const auto& row : t.rows) out.push_back(at ? cell_text(row[*at]) : "<absent>");
     return out;
   }
-
-  FakeSites sites;
-  Sites saved_;
 };
 
 TEST_F(Sections, TheTableAtTheMembersPositionWithEveryRowLabelled) {

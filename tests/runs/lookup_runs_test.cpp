@@ -2,15 +2,14 @@
 // files it leaves.
 #include <gtest/gtest.h>
 
-#include "fake_sites.h"
 #include "lookup_runs.h"
 #include "recording_host.h"
+#include "sample_sites_test.h"
 #include "temp_dir.h"
 
 namespace metaweave {
 namespace {
 
-using testing::FakeSites;
 using testing::read_text;
 using testing::RecordingHost;
 using testing::TempDir;
@@ -25,19 +24,15 @@ constexpr const char* kIds =
     "T3D0001,HMDB0000064,LMDB00005,YMDB99999,T3D0002\n"
     "LMDB00001,,,,\n";
 
-class LookupRuns : public ::testing::Test {
+class LookupRuns : public testing::SampleSitesTest {
  protected:
   void SetUp() override {
-    saved_ = current_sites();
-    sites.point_settings_here();
+    SampleSitesTest::SetUp();
     ids_file = input.write("ids.csv", kIds);
   }
-  void TearDown() override { set_sites(saved_); }
 
-  FakeSites sites;
   TempDir input, out;
   std::filesystem::path ids_file;
-  Sites saved_;
 };
 
 // The timeline from the chooser on: the frame's opening is the same for every lookup.
@@ -50,80 +45,46 @@ Events join(Events a, const Events& b) {
 }
 
 TEST_F(LookupRuns, EachLookupFollowsItsStagesExactly) {
+  // YMDB and T3DB read the same three sections.
+  const Events kThreeSections = {
+      "progress 3",      "progress 5",   "file Geninfo_ids.csv", "progress 7",
+      "progress 30",     "progress 35",  "file ExpProp_ids.csv", "progress 40",
+      "status Loading.", "progress 45",  "progress 50",          "file PredProp_ids.csv",
+      "progress 55",     "progress 100", "status Done",          kResult};
   struct Case {
     RunOutcome (*run)(RunHost&);
     Events after_chooser;
   };
+  // HMDB and LMDB begin with the same four sections.
+  const Events kFourSections = {"progress 3",
+                                "progress 5",
+                                "file Geninfo_ids.csv",
+                                "progress 7",
+                                "progress 10",
+                                "progress 20",
+                                "file SynonymsData_ids.csv",
+                                "progress 25",
+                                "progress 30",
+                                "progress 35",
+                                "file ExpProp_ids.csv",
+                                "progress 40",
+                                "status Loading.",
+                                "progress 45",
+                                "progress 50",
+                                "file PredProp_ids.csv",
+                                "progress 55",
+                                "progress 60",
+                                "progress 65"};
   const Case cases[] = {
       {SearchUsingID_HMDB,
-       {"progress 3",
-        "progress 5",
-        "file Geninfo_ids.csv",
-        "progress 7",
-        "progress 10",
-        "progress 20",
-        "file SynonymsData_ids.csv",
-        "progress 25",
-        "progress 30",
-        "progress 35",
-        "file ExpProp_ids.csv",
-        "progress 40",
-        "status Loading.",
-        "progress 45",
-        "progress 50",
-        "file PredProp_ids.csv",
-        "progress 55",
-        "progress 60",
-        "progress 65",
-        "file AConcsData_ids.csv",
-        "progress 70",
-        "status Loading..",
-        "progress 75",
-        "progress 80",
-        "file NConcsData_ids.csv",
-        "progress 85",
-        "status Loading...",
-        "progress 90",
-        "progress 95",
-        "file Pathways_ids.csv",
-        "progress 100",
-        "status Done",
-        kResult}},
-      {SearchUsingID_LMDB,
-       {"progress 3",
-        "progress 5",
-        "file Geninfo_ids.csv",
-        "progress 7",
-        "progress 10",
-        "progress 20",
-        "file SynonymsData_ids.csv",
-        "progress 25",
-        "progress 30",
-        "progress 35",
-        "file ExpProp_ids.csv",
-        "progress 40",
-        "status Loading.",
-        "progress 45",
-        "progress 50",
-        "file PredProp_ids.csv",
-        "progress 55",
-        "progress 60",
-        "progress 65",
-        "file ConcsData_ids.csv",
-        "progress 70",
-        "progress 100",
-        "status Done",
-        kResult}},
-      {SearchUsingID_YMDB,
-       {"progress 3", "progress 5", "file Geninfo_ids.csv", "progress 7", "progress 30",
-        "progress 35", "file ExpProp_ids.csv", "progress 40", "status Loading.", "progress 45",
-        "progress 50", "file PredProp_ids.csv", "progress 55", "progress 100", "status Done",
-        kResult}},
-      {SearchUsingID_T3DB,
-       {"progress 3", "progress 5", "file Geninfo_ids.csv", "progress 7", "progress 30",
-        "progress 35", "file ExpProp_ids.csv", "progress 40", "status Loading.", "progress 45",
-        "progress 50", "file PredProp_ids.csv", "progress 55", "progress 100", "status Done",
-        kResult}},
+       join(kFourSections, {"file AConcsData_ids.csv", "progress 70", "status Loading..",
+                            "progress 75", "progress 80", "file NConcsData_ids.csv", "progress 85",
+                            "status Loading...", "progress 90", "progress 95",
+                            "file Pathways_ids.csv", "progress 100", "status Done", kResult})},
+      {SearchUsingID_LMDB, join(kFourSections, {"file ConcsData_ids.csv", "progress 70",
+                                                "progress 100", "status Done", kResult})},
+      {SearchUsingID_YMDB, kThreeSections},
+      {SearchUsingID_T3DB, kThreeSections},
   };
   for (const auto& c : cases) {
     TempDir folder;
