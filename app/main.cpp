@@ -9,8 +9,8 @@
 #include <iostream>
 #include <memory>
 
-#include "demo_mode.h"
-#include "main_window.h"
+#include "app/demo/demo_mode.h"
+#include "app/gui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

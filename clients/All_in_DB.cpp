@@ -1,8 +1,8 @@
-#include "All_in_DB.h"
+#include "clients/All_in_DB.h"
 
-#include "core/error.h"
-#include "metabolome_site.h"
-#include "sections.h"
+#include "clients/core/error.h"
+#include "clients/metabolome_site.h"
+#include "clients/sections.h"
 
 namespace metaweave::All_in_DB {
 

@@ -1,7 +1,7 @@
-#include "HMDB.h"
+#include "clients/HMDB.h"
 
-#include "metabolome_site.h"
-#include "sections.h"
+#include "clients/metabolome_site.h"
+#include "clients/sections.h"
 
 namespace metaweave::HMDB {
 

@@ -1,7 +1,7 @@
-#include "T3DP.h"
+#include "clients/T3DP.h"
 
-#include "metabolome_site.h"
-#include "sections.h"
+#include "clients/metabolome_site.h"
+#include "clients/sections.h"
 
 namespace metaweave::T3DP {
 

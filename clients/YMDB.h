@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/generator.h"
-#include "core/result_table.h"
+#include "clients/core/generator.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave::YMDB {
 

@@ -1,11 +1,11 @@
-#include "metabolome_site.h"
+#include "clients/metabolome_site.h"
 
 #include <set>
 
-#include "core/error.h"
-#include "core/html_tables.h"
-#include "core/query.h"
-#include "core/sites.h"
+#include "clients/core/error.h"
+#include "clients/core/html_tables.h"
+#include "clients/core/query.h"
+#include "clients/core/sites.h"
 
 namespace metaweave {
 

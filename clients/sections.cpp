@@ -1,7 +1,7 @@
-#include "sections.h"
+#include "clients/sections.h"
 
-#include "core/error.h"
-#include "core/html_tables.h"
+#include "clients/core/error.h"
+#include "clients/core/html_tables.h"
 
 namespace metaweave {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/generator.h"
-#include "core/result_table.h"
-#include "metabolome_site.h"
+#include "clients/core/generator.h"
+#include "clients/core/result_table.h"
+#include "clients/metabolome_site.h"
 
 namespace metaweave {
 

@@ -1,9 +1,9 @@
-#include "cli_app.h"
+#include "app/cli/cli_app.h"
 
 #include <iostream>
 
-#include "core/version.h"
-#include "demo_mode.h"
+#include "clients/core/version.h"
+#include "app/demo/demo_mode.h"
 
 namespace metaweave::cli {
 

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <map>
 
-#include "cli_app.h"
-#include "lookup_runs.h"
-#include "terminal_host.h"
+#include "app/cli/cli_app.h"
+#include "app/runs/lookup_runs.h"
+#include "app/cli/terminal_host.h"
 
 namespace metaweave::cli {
 

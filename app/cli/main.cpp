@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "cli_app.h"
+#include "app/cli/cli_app.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli_app.h"
-#include "core/csv.h"
-#include "core/html_tables.h"
+#include "app/cli/cli_app.h"
+#include "clients/core/csv.h"
+#include "clients/core/html_tables.h"
 
 namespace metaweave::cli {
 

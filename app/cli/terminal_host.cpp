@@ -1,4 +1,4 @@
-#include "terminal_host.h"
+#include "app/cli/terminal_host.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "run_host.h"
+#include "app/runs/run_host.h"
 
 namespace metaweave::cli {
 

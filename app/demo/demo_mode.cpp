@@ -1,20 +1,20 @@
-#include "demo_mode.h"
+#include "app/demo/demo_mode.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "fake_sites.h"
+#include "sample_sites/sample_sites.h"
 
 namespace metaweave {
 
 struct DemoSites::Impl {
-  testing::FakeSites sites;
-  explicit Impl(testing::FakeSites::Options options) : sites(std::move(options)) {}
+  sample_sites::Server sites;
+  explicit Impl(sample_sites::Server::Options options) : sites(std::move(options)) {}
 };
 
 namespace {
-testing::FakeSites::Options demo_options() {
-  testing::FakeSites::Options options;
+sample_sites::Server::Options demo_options() {
+  sample_sites::Server::Options options;
   options.keep_alive = true;
   if (const char* dir = std::getenv("METAWEAVE_SAMPLE_FIXTURES"); dir && *dir)
     options.fixtures = dir;

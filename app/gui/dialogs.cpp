@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "app/gui/dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

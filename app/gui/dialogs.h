@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "run_host.h"
+#include "app/runs/run_host.h"
 
 namespace metaweave::gui {
 

@@ -1,13 +1,13 @@
-#include "gui_run_host.h"
+#include "app/gui/gui_run_host.h"
 
 #include <QApplication>
 #include <QMetaObject>
 
 #include <iostream>
 
-#include "dialogs.h"
-#include "output_folder.h"
-#include "run_window.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/output_folder.h"
+#include "app/gui/run_window.h"
 
 namespace metaweave::gui {
 

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-#include "run_host.h"
+#include "app/runs/run_host.h"
 
 namespace metaweave::gui {
 

@@ -1,11 +1,11 @@
-#include "help_dialog.h"
+#include "app/gui/help_dialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "run_window.h"
+#include "app/gui/run_window.h"
 
 namespace metaweave::gui {
 

@@ -1,4 +1,4 @@
-#include "images.h"
+#include "app/gui/images.h"
 
 #include <QCoreApplication>
 #include <QDir>

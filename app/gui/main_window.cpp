@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "app/gui/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "core/sites.h"
-#include "dialogs.h"
-#include "help_dialog.h"
-#include "images.h"
-#include "output_folder.h"
-#include "run_window.h"
+#include "clients/core/sites.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/help_dialog.h"
+#include "app/gui/images.h"
+#include "app/gui/output_folder.h"
+#include "app/gui/run_window.h"
 
 namespace metaweave::gui {
 

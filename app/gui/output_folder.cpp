@@ -1,4 +1,4 @@
-#include "output_folder.h"
+#include "app/gui/output_folder.h"
 
 #include <mutex>
 

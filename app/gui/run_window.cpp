@@ -1,4 +1,4 @@
-#include "run_window.h"
+#include "app/gui/run_window.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "gui_run_host.h"
-#include "images.h"
-#include "lookup_runs.h"
+#include "app/gui/gui_run_host.h"
+#include "app/gui/images.h"
+#include "app/runs/lookup_runs.h"
 
 namespace metaweave::gui {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "run_host.h"
+#include "app/runs/run_host.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,15 +1,15 @@
-#include "lookup_runs.h"
+#include "app/runs/lookup_runs.h"
 
 #include <variant>
 #include <vector>
 
-#include "All_in_DB.h"
-#include "HMDB.h"
-#include "LMDB.h"
-#include "T3DP.h"
-#include "YMDB.h"
-#include "core/csv.h"
-#include "run_thread.h"
+#include "clients/All_in_DB.h"
+#include "clients/HMDB.h"
+#include "clients/LMDB.h"
+#include "clients/T3DP.h"
+#include "clients/YMDB.h"
+#include "clients/core/csv.h"
+#include "app/runs/run_thread.h"
 
 namespace metaweave {
 

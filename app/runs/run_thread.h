@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "run_host.h"
-#include "task_frame.h"
+#include "app/runs/run_host.h"
+#include "app/runs/task_frame.h"
 
 namespace metaweave {
 

@@ -1,8 +1,8 @@
-#include "task_frame.h"
+#include "app/runs/task_frame.h"
 
 #include <exception>
 
-#include "core/csv.h"
+#include "clients/core/csv.h"
 
 namespace metaweave {
 

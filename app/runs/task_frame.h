@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run_host.h"
+#include "app/runs/run_host.h"
 
 namespace metaweave {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "charts/figure/png_encoder.h"
-#include "sample_charts.h"
+#include "bench/charts/sample_charts.h"
 
 namespace {
 

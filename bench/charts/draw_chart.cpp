@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "sample_charts.h"
+#include "bench/charts/sample_charts.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

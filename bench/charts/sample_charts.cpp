@@ -1,4 +1,4 @@
-#include "sample_charts.h"
+#include "bench/charts/sample_charts.h"
 
 #include <cmath>
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/csv.h"
-#include "core/html_tables.h"
+#include "clients/core/csv.h"
+#include "clients/core/html_tables.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "fake_sites.h"
-#include "lookup_runs.h"
-#include "temp_dir.h"
+#include "sample_sites/sample_sites.h"
+#include "app/runs/lookup_runs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     ids += std::string(id) + "\n";
   }
 
-  metaweave::testing::FakeSites sites({.fixtures = fixtures.path(), .keep_alive = true});
+  metaweave::sample_sites::Server sites({.fixtures = fixtures.path(), .keep_alive = true});
   sites.point_settings_here();
   sites.delay_every_request(std::chrono::milliseconds(delay_ms));
 

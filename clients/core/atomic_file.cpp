@@ -1,4 +1,4 @@
-#include "core/atomic_file.h"
+#include "clients/core/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/error.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 

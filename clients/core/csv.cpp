@@ -1,10 +1,10 @@
-#include "core/csv.h"
+#include "clients/core/csv.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "core/atomic_file.h"
-#include "core/error.h"
+#include "clients/core/atomic_file.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/result_table.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave {
 

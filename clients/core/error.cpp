@@ -1,4 +1,4 @@
-#include "core/error.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 

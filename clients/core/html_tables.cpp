@@ -1,4 +1,4 @@
-#include "core/html_tables.h"
+#include "clients/core/html_tables.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/error.h"
-#include "core/http.h"
+#include "clients/core/error.h"
+#include "clients/core/http.h"
 
 namespace metaweave {
 

@@ -1,13 +1,13 @@
-#include "core/http.h"
+#include "clients/core/http.h"
 
 #include <curl/curl.h>
 
 #include <atomic>
 #include <mutex>
 
-#include "core/atomic_file.h"
-#include "core/error.h"
-#include "core/version.h"
+#include "clients/core/atomic_file.h"
+#include "clients/core/error.h"
+#include "clients/core/version.h"
 
 namespace metaweave {
 

@@ -1,6 +1,6 @@
-#include "core/query.h"
+#include "clients/core/query.h"
 
-#include "core/result_table.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave {
 

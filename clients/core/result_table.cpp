@@ -1,10 +1,10 @@
-#include "core/result_table.h"
+#include "clients/core/result_table.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
 
-#include "core/error.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 

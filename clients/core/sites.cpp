@@ -1,4 +1,4 @@
-#include "core/sites.h"
+#include "clients/core/sites.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/plotDB.h"
 

@@ -1,4 +1,4 @@
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 
 #include <atomic>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/figure/fonts.h"
 #include "charts/figure/image_file.h"

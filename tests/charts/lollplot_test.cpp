@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 #include "charts/plotDB.h"
 
 namespace plotDB {

@@ -1,7 +1,7 @@
 // bibarplot and new_bibarplot.
 #include <gtest/gtest.h>
 
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/plotDB.h"
 

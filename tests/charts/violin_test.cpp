@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "chart_test_support.h"
+#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/figure/density.h"
 #include "charts/plotDB.h"

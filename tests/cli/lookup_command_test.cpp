@@ -1,10 +1,10 @@
 // metaweave-cli lookup against the sample sites.
 #include <gtest/gtest.h>
 
-#include "cli_app.h"
-#include "run_cli_capture.h"
-#include "sample_sites_test.h"
-#include "temp_dir.h"
+#include "app/cli/cli_app.h"
+#include "tests/cli/run_cli_capture.h"
+#include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave::cli {
 namespace {

@@ -1,16 +1,16 @@
 // metaweave-cli tables against the sample sites.
 #include <gtest/gtest.h>
 
-#include "cli_app.h"
-#include "fake_sites.h"
-#include "run_cli_capture.h"
-#include "temp_dir.h"
+#include "app/cli/cli_app.h"
+#include "sample_sites/sample_sites.h"
+#include "tests/cli/run_cli_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave::cli {
 namespace {
 
 TEST(TablesCommand, WritesTheFirstTableToStandardOutput) {
-  testing::FakeSites sites;
+  sample_sites::Server sites;
   auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122"});
   EXPECT_EQ(r.code, kDone) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
@@ -18,7 +18,7 @@ TEST(TablesCommand, WritesTheFirstTableToStandardOutput) {
 }
 
 TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
-  testing::FakeSites sites;
+  sample_sites::Server sites;
   testing::TempDir dir;
   auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--out",
                 (dir / "tables").string()});
@@ -31,14 +31,14 @@ TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
 }
 
 TEST(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
-  testing::FakeSites sites;
+  sample_sites::Server sites;
   auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--first-row-header"});
   ASSERT_EQ(r.code, kDone);
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
 }
 
 TEST(TablesCommand, ExitCodesTellFailuresFromUsageErrors) {
-  testing::FakeSites sites;
+  sample_sites::Server sites;
   struct Case {
     std::vector<std::string> args;
     int code;

@@ -1,18 +1,18 @@
 // General-information records read from the sample sites over loopback HTTP.
 #include <gtest/gtest.h>
 
-#include "All_in_DB.h"
-#include "HMDB.h"
-#include "LMDB.h"
-#include "T3DP.h"
-#include "YMDB.h"
-#include "core/error.h"
-#include "sample_sites_test.h"
+#include "clients/All_in_DB.h"
+#include "clients/HMDB.h"
+#include "clients/LMDB.h"
+#include "clients/T3DP.h"
+#include "clients/YMDB.h"
+#include "clients/core/error.h"
+#include "tests/support/sample_sites_test.h"
 
 namespace metaweave {
 namespace {
 
-using testing::FakeSites;
+using sample_sites::Server;
 
 class Geninfo : public testing::SampleSitesTest {
  protected:
@@ -147,7 +147,7 @@ TEST_F(Geninfo, AnAccessionIsNeverAbleToLeaveItsPath) {
 TEST_F(Geninfo, ASiteThatCannotBeReachedGivesNotFoundRecords) {
   Sites down = sites.sites();
   {
-    FakeSites gone;
+    sample_sites::Server gone;
     down.hmdb = gone.base() + "/hmdb";
   }
   set_sites(down);

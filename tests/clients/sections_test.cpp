@@ -1,13 +1,13 @@
 // Entry-page sections read from the sample sites over loopback HTTP.
 #include <gtest/gtest.h>
 
-#include "All_in_DB.h"
-#include "HMDB.h"
-#include "LMDB.h"
-#include "T3DP.h"
-#include "YMDB.h"
-#include "core/error.h"
-#include "sample_sites_test.h"
+#include "clients/All_in_DB.h"
+#include "clients/HMDB.h"
+#include "clients/LMDB.h"
+#include "clients/T3DP.h"
+#include "clients/YMDB.h"
+#include "clients/core/error.h"
+#include "tests/support/sample_sites_test.h"
 
 namespace metaweave {
 namespace {

@@ -1,11 +1,11 @@
-#include "core/csv.h"
+#include "clients/core/csv.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include "core/error.h"
-#include "temp_dir.h"
+#include "clients/core/error.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave {
 namespace {

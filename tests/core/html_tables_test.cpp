@@ -1,4 +1,4 @@
-#include "core/html_tables.h"
+#include "clients/core/html_tables.h"
 
 #include <gtest/gtest.h>
 

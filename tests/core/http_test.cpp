@@ -1,21 +1,21 @@
 // Page reading over real loopback HTTP against the sample sites.
 #include <gtest/gtest.h>
 
-#include "core/error.h"
-#include "core/html_tables.h"
-#include "core/http.h"
-#include "fake_sites.h"
-#include "temp_dir.h"
+#include "clients/core/error.h"
+#include "clients/core/html_tables.h"
+#include "clients/core/http.h"
+#include "sample_sites/sample_sites.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave {
 namespace {
 
-using testing::Failure;
-using testing::FakeSites;
+using sample_sites::Failure;
+using sample_sites::Server;
 
 class PageReading : public ::testing::Test {
  protected:
-  FakeSites sites;
+  sample_sites::Server sites;
   std::string url(const std::string& path) { return sites.base() + path; }
 };
 
@@ -58,7 +58,7 @@ TEST_F(PageReading, FailuresCarryTheirCause) {
 TEST(PageReadingOffline, ARefusedConnectionFails) {
   int port;
   {
-    FakeSites gone;
+    sample_sites::Server gone;
     port = gone.port();
   }
   EXPECT_THROW(read_page_tables("http://127.0.0.1:" + std::to_string(port) + "/x"), FetchError);

@@ -1,4 +1,4 @@
-#include "core/query.h"
+#include "clients/core/query.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/result_table.h"
+#include "clients/core/result_table.h"
 
 #include <gtest/gtest.h>
 
-#include "core/error.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 namespace {

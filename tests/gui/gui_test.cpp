@@ -12,13 +12,13 @@
 
 #include <memory>
 
-#include "dialogs.h"
-#include "fake_sites.h"
-#include "main_window.h"
-#include "output_folder.h"
-#include "run_window.h"
-#include "task_frame.h"
-#include "temp_dir.h"
+#include "app/gui/dialogs.h"
+#include "sample_sites/sample_sites.h"
+#include "app/gui/main_window.h"
+#include "app/gui/output_folder.h"
+#include "app/gui/run_window.h"
+#include "app/runs/task_frame.h"
+#include "tests/support/temp_dir.h"
 
 using namespace metaweave;
 using namespace metaweave::gui;
@@ -49,14 +49,14 @@ class GuiTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<testing::FakeSites> sites_;
+  std::unique_ptr<sample_sites::Server> sites_;
   std::unique_ptr<testing::TempDir> dir_;
   QString ids_;
 
  private slots:
   void initTestCase() {
     test_hooks::enable();
-    sites_ = std::make_unique<testing::FakeSites>();
+    sites_ = std::make_unique<sample_sites::Server>();
     sites_->point_settings_here();
   }
 

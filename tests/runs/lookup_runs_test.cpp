@@ -2,10 +2,10 @@
 // files it leaves.
 #include <gtest/gtest.h>
 
-#include "lookup_runs.h"
-#include "recording_host.h"
-#include "sample_sites_test.h"
-#include "temp_dir.h"
+#include "app/runs/lookup_runs.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave {
 namespace {

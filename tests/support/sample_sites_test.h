@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sites.h"
-#include "fake_sites.h"
+#include "clients/core/sites.h"
+#include "sample_sites/sample_sites.h"
 
 namespace metaweave::testing {
 
@@ -17,7 +17,7 @@ class SampleSitesTest : public ::testing::Test {
   }
   void TearDown() override { set_sites(saved_); }
 
-  FakeSites sites;
+  sample_sites::Server sites;
 
  private:
   Sites saved_;

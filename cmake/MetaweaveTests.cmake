@@ -1,0 +1,20 @@
+# metaweave_add_tests(TARGET LABEL label SOURCES ... LIBS ... [QT_TEST])
+# One test program of a room. GoogleTest programs register each of their tests with CTest; a
+# Qt Test program (QT_TEST) is one CTest test. Every test runs under the offscreen platform.
+function(metaweave_add_tests target)
+  cmake_parse_arguments(ARG "QT_TEST" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "metaweave_add_tests(${target}) needs LABEL and SOURCES")
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  if(ARG_QT_TEST)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL}
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
+                         PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

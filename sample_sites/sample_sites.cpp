@@ -1,0 +1,249 @@
+#include "sample_sites/sample_sites.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "sample_sites/routes.h"
+
+#ifndef METAWEAVE_FIXTURES_DIR
+#define METAWEAVE_FIXTURES_DIR "fixtures"
+#endif
+
+namespace metaweave::sample_sites {
+
+namespace {
+
+constexpr const char* kSiteNames[] = {"hmdb", "lmdb", "ymdb", "t3db", "smpdb", "kegg", "respect"};
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+std::string content_type_of(const std::filesystem::path& file) {
+  const auto ext = file.extension().string();
+  if (ext == ".html") return "text/html; charset=utf-8";
+  if (ext == ".png") return "image/png";
+  if (ext == ".svg") return "image/svg+xml";
+  if (ext == ".xml" || ext == ".owl" || ext == ".pwml") return "application/xml";
+  return "text/plain; charset=utf-8";
+}
+
+// A path that stays inside the fixture folder: no "..", no empty or hidden segments.
+bool safe_relative(const std::string& rest) {
+  std::istringstream parts(rest);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part.empty() || part[0] == '.') return false;
+  return !rest.empty();
+}
+
+}  // namespace
+
+struct Server::Impl {
+  std::filesystem::path fixtures;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex mutex;
+  std::condition_variable stopping_cv;
+  bool stopping = false;
+  std::vector<std::string> log;
+  std::string user_agent;
+  std::map<std::string, Failure> failures;
+  std::chrono::milliseconds delay_all{0};
+  std::map<std::string, std::vector<Route>> routes;  // by site name
+
+  // Sleeps, unless the server is being stopped.
+  void wait(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex);
+    stopping_cv.wait_for(lock, delay, [this] { return stopping; });
+  }
+
+  void load_routes() {
+    for (const char* site : kSiteNames)
+      if (auto text = read_file(fixtures / site / "routes.txt")) routes[site] = parse_routes(*text);
+  }
+
+  void handle(const httplib::Request& req, httplib::Response& res) {
+    Failure failure;
+    std::chrono::milliseconds delay;
+    {
+      std::lock_guard lock(mutex);
+      log.push_back(req.target);
+      user_agent = req.get_header_value("User-Agent");
+      if (auto it = failures.find(req.path); it != failures.end()) failure = it->second;
+      delay = delay_all + failure.delay;
+    }
+    if (delay.count() > 0) wait(delay);
+    if (failure.status) {
+      res.status = failure.status;
+      res.set_content(
+          "<html><body><h1>Error " + std::to_string(failure.status) + "</h1></body></html>",
+          "text/html");
+      return;
+    }
+    auto routed = route(req);
+    if (routed && routed->redirect) {
+      res.set_redirect(*routed->redirect, 301);
+      return;
+    }
+    auto body = routed && routed->fixture ? serve(*routed->fixture) : lookup(req.path);
+    if (!body) {
+      res.status = 404;
+      res.set_content(
+          "<html><body><h1>The page you were looking for doesn't exist.</h1>"
+          "</body></html>",
+          "text/html");
+      return;
+    }
+    const std::string type = body->second;
+    if (failure.reset || failure.truncate) {
+      auto shared = std::make_shared<std::string>(std::move(body->first));
+      const bool truncate = failure.truncate;
+      res.set_content_provider(shared->size(), type,
+                               [shared, truncate](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (!truncate || offset > 0)
+                                   return false;  // closes the connection
+                                 sink.write(shared->data(), shared->size() / 2);
+                                 return true;
+                               });
+      return;
+    }
+    res.set_content(std::move(body->first), type);
+  }
+
+  // The answer of the site's routes: "/hmdb/unearth/q" is "/unearth/q" of the site "hmdb".
+  std::optional<RouteAnswer> route(const httplib::Request& req) const {
+    if (req.path.size() < 2 || req.path[0] != '/') return std::nullopt;
+    const auto slash = req.path.find('/', 1);
+    const std::string site = req.path.substr(1, slash == std::string::npos ? slash : slash - 1);
+    auto it = routes.find(site);
+    if (it == routes.end()) return std::nullopt;
+    const std::string rest = slash == std::string::npos ? "/" : req.path.substr(slash);
+    Query query(req.params.begin(), req.params.end());
+    auto answer = answer_route(it->second, fixtures / site, rest, query);
+    if (answer && answer->redirect) answer->redirect = "/" + site + *answer->redirect;
+    return answer;
+  }
+
+  static std::optional<std::pair<std::string, std::string>> serve(
+      const std::filesystem::path& file) {
+    auto text = read_file(file);
+    if (!text) return std::nullopt;
+    return std::make_pair(std::move(*text), content_type_of(file));
+  }
+
+  // The fixture behind a request path: the file itself, or the file with ".html" appended.
+  std::optional<std::pair<std::string, std::string>> lookup(const std::string& path) const {
+    if (path.size() < 2 || path[0] != '/') return std::nullopt;
+    const std::string rest = path.substr(1);
+    if (!safe_relative(rest)) return std::nullopt;
+    for (const auto& candidate : {fixtures / rest, fixtures / (rest + ".html")}) {
+      if (!std::filesystem::is_regular_file(candidate)) continue;
+      if (auto text = read_file(candidate))
+        return std::make_pair(*text, content_type_of(candidate));
+    }
+    return std::nullopt;
+  }
+};
+
+Server::Server() : Server(Options{}) {}
+
+Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->fixtures = std::move(options.fixtures);
+  if (!options.keep_alive) impl_->server.set_keep_alive_max_count(1);
+  impl_->load_routes();
+  impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    impl_->handle(req, res);
+  });
+  impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+  if (impl_->port <= 0) throw std::runtime_error("the sample sites cannot bind a port");
+  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  // stop() only reaches a server whose loop has begun; wait for it, so that a Server
+  // destroyed at once still shuts down.
+  while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Server::~Server() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->stopping_cv.notify_all();
+  impl_->server.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+std::filesystem::path Server::default_fixtures() {
+  return METAWEAVE_FIXTURES_DIR;
+}
+
+int Server::port() const {
+  return impl_->port;
+}
+
+std::string Server::base() const {
+  return "http://127.0.0.1:" + std::to_string(port());
+}
+
+Sites Server::sites() const {
+  Sites s;
+  const std::string b = base();
+  s.hmdb = b + "/hmdb";
+  s.lmdb = b + "/lmdb";
+  s.ymdb = b + "/ymdb";
+  s.t3db = b + "/t3db";
+  s.smpdb = b + "/smpdb";
+  s.kegg_rest = b + "/kegg";
+  s.respect = b + "/respect";
+  s.about_page = b + "/about";
+  return s;
+}
+
+void Server::point_settings_here() const {
+  set_sites(sites());
+}
+
+std::vector<std::string> Server::requests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->log;
+}
+
+void Server::clear_requests() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->log.clear();
+}
+
+void Server::fail(const std::string& path, Failure failure) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->failures[path] = failure;
+}
+
+void Server::delay_every_request(std::chrono::milliseconds delay) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->delay_all = delay;
+}
+
+void Server::clear_failures() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->failures.clear();
+  impl_->delay_all = std::chrono::milliseconds{0};
+}
+
+std::string Server::last_user_agent() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->user_agent;
+}
+
+}  // namespace metaweave::sample_sites

@@ -1,0 +1,53 @@
+// metaweave-sample-sites: serves the sample sites until stopped, so that the program can run
+// against them (point the METAWEAVE_*_SITE settings at the printed addresses).
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "sample_sites/sample_sites.h"
+
+namespace {
+volatile std::sig_atomic_t stop_requested = 0;
+void on_signal(int) {
+  stop_requested = 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  metaweave::sample_sites::Server::Options options{.keep_alive = true};
+  int delay_ms = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--fixtures" && i + 1 < argc) {
+      options.fixtures = argv[++i];
+    } else if (arg == "--delay" && i + 1 < argc) {
+      delay_ms = std::atoi(argv[++i]);
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << "usage: metaweave-sample-sites [--fixtures DIR] [--delay MS]\n"
+                   "Serves the sample metabolome sites on a free loopback port until stopped;\n"
+                   "--delay answers every request after MS milliseconds (a distant server).\n";
+      return 0;
+    } else {
+      std::cerr << "unknown argument: " << arg << "\n";
+      return 2;
+    }
+  }
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+  metaweave::sample_sites::Server sites(options);
+  sites.delay_every_request(std::chrono::milliseconds(delay_ms));
+  const auto s = sites.sites();
+  std::cout << sites.base() << "\n"
+            << "METAWEAVE_HMDB_SITE=" << s.hmdb << "\n"
+            << "METAWEAVE_LMDB_SITE=" << s.lmdb << "\n"
+            << "METAWEAVE_YMDB_SITE=" << s.ymdb << "\n"
+            << "METAWEAVE_T3DB_SITE=" << s.t3db << "\n"
+            << "METAWEAVE_SMPDB_SITE=" << s.smpdb << "\n"
+            << "METAWEAVE_KEGG_REST=" << s.kegg_rest << "\n"
+            << "METAWEAVE_RESPECT_SITE=" << s.respect << std::endl;
+  while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return 0;
+}
