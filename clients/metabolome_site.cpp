@@ -4,6 +4,7 @@
 
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
+#include "clients/core/page_source.h"
 #include "clients/core/query.h"
 #include "clients/core/sites.h"
 
@@ -77,20 +78,23 @@ ResultTable not_found_record(const MetabolomeSite& site, const std::string& acce
 }  // namespace
 
 ResultTable general_info_record(const MetabolomeSite& site, const std::string& accession) {
-  try {
-    std::vector<ResultTable> tables = read_entry_tables(site, site.entry_url(accession));
-    if (tables.empty() || tables[0].column_count() < 2) return not_found_record(site, accession);
-    const auto labels = general_info_labels(site);
-    ResultTable pairs = keep_rows_labelled(std::move(tables[0]),
-                                           std::set<std::string>(labels.begin(), labels.end()));
-    ResultTable record = record_from_pairs(pairs, site.id_label);
-    if (!site.keep_repeated_columns) record = remove_repeated_columns(std::move(record));
-    return record;
-  } catch (const Error&) {
-    // A page that cannot be read, or one of another layout, stands as "not found" so that a
-    // long list of accessions goes on.
-    return not_found_record(site, accession);
-  }
+  const std::string url = site.entry_url(accession);
+  // A page that cannot be read, or one of another layout, stands as "not found" so that a long
+  // list of accessions goes on.
+  return read_or_absorb(
+      accession, url,
+      [&] {
+        std::vector<ResultTable> tables = read_entry_tables(site, url);
+        if (tables.empty() || tables[0].column_count() < 2)
+          throw LayoutError("the entry page of " + accession + " has no label/value table");
+        const auto labels = general_info_labels(site);
+        ResultTable pairs = keep_rows_labelled(std::move(tables[0]),
+                                               std::set<std::string>(labels.begin(), labels.end()));
+        ResultTable record = record_from_pairs(pairs, site.id_label);
+        if (!site.keep_repeated_columns) record = remove_repeated_columns(std::move(record));
+        return record;
+      },
+      [&] { return not_found_record(site, accession); });
 }
 
 Generator<ResultTable> general_info_records(const MetabolomeSite& site,

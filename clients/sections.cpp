@@ -2,6 +2,7 @@
 
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
+#include "clients/core/page_source.h"
 
 namespace metaweave {
 
@@ -26,8 +27,8 @@ ResultTable table_at(const MetabolomeSite& site, const std::string& accession,
                      std::size_t position) {
   std::vector<ResultTable> tables = read_page_tables(site.entry_url(accession));
   if (tables.size() < position)
-    throw Error("the entry page of " + accession + " has " + std::to_string(tables.size()) +
-                " tables, not " + std::to_string(position));
+    throw LayoutError("the entry page of " + accession + " has " + std::to_string(tables.size()) +
+                      " tables, not " + std::to_string(position));
   return std::move(tables[position - 1]);
 }
 
@@ -35,16 +36,16 @@ ResultTable table_at(const MetabolomeSite& site, const std::string& accession,
 
 ResultTable section_table(const MetabolomeSite& site, const SectionMember& member,
                           const std::string& accession) {
-  ResultTable table;
-  try {
-    table = table_at(site, accession, member.position);
-    if (member.columns_kept) table = first_columns(std::move(table), member.columns_kept);
-    if (member.reference_becomes_pubmed)
-      table = rename_column(std::move(table), "Reference", "Pubmed");
-  } catch (const Error&) {
-    // Missing sections are common (most entries have no concentrations): the list goes on.
-    table = placeholder(member, accession);
-  }
+  // Missing sections are common (most entries have no concentrations): the list goes on.
+  ResultTable table = read_or_absorb(
+      accession, site.entry_url(accession),
+      [&] {
+        ResultTable t = table_at(site, accession, member.position);
+        if (member.columns_kept) t = first_columns(std::move(t), member.columns_kept);
+        if (member.reference_becomes_pubmed) t = rename_column(std::move(t), "Reference", "Pubmed");
+        return t;
+      },
+      [&] { return placeholder(member, accession); });
   return label_rows(std::move(table), accession);
 }
 
@@ -60,15 +61,15 @@ Generator<ResultTable> pathway_columns(const MetabolomeSite& site,
                                        std::vector<std::string> accessions) {
   for (const std::string& accession : accessions) {
     require_accession(accession, "Pathways");
-    ResultTable table;
-    try {
-      table = first_columns(table_at(site, accession, 6), 1);
-      if (table.column_count() != 1) throw Error("the pathways table has no column");
-      table.columns[0] = accession;
-    } catch (const Error&) {
-      table = filled_record({accession}, "NaN", 0LL);
-    }
-    co_yield std::move(table);
+    co_yield read_or_absorb(
+        accession, site.entry_url(accession),
+        [&] {
+          ResultTable table = first_columns(table_at(site, accession, 6), 1);
+          if (table.column_count() != 1) throw LayoutError("the pathways table has no column");
+          table.columns[0] = accession;
+          return table;
+        },
+        [&] { return filled_record({accession}, "NaN", 0LL); });
   }
 }
 
@@ -76,35 +77,39 @@ Generator<ResultTable> full_records(const MetabolomeSite& site,
                                     std::vector<std::string> accessions) {
   for (const std::string& accession : accessions) {
     require_accession(accession, "AccData");
-    ResultTable record;
-    try {
-      ResultTable pairs = table_at(site, accession, 1);
-      if (pairs.column_count() < 2) throw Error("the entry table has fewer than two columns");
-      // Drop the rows that the section operations cover, and the row right after the first
-      // "Concentrations" row (the concentrations table's own row on the page).
-      ResultTable kept;
-      kept.columns = pairs.columns;
-      bool after_concentrations = false, seen_concentrations = false;
-      for (std::size_t r = 0; r < pairs.row_count(); ++r) {
-        const std::string label = cell_text(pairs.rows[r][0]);
-        const bool covered = label == "Synonyms" || label == "Experimental Properties" ||
-                             label == "Predicted Properties" || label == "Spectra" ||
-                             label == "Concentrations";
-        const bool follows = after_concentrations;
-        after_concentrations = false;
-        if (label == "Concentrations" && !seen_concentrations) {
-          seen_concentrations = true;
-          after_concentrations = true;
-        }
-        if (covered || follows) continue;
-        kept.add_row(pairs.row_labels[r], std::move(pairs.rows[r]));
-      }
-      record = remove_repeated_columns(record_from_pairs(kept, site.id_label));
-    } catch (const Error&) {
-      record = ResultTable{};
-      record.row_labels.push_back(accession);
-      record.rows.emplace_back();
-    }
+    ResultTable record = read_or_absorb(
+        accession, site.entry_url(accession),
+        [&] {
+          ResultTable pairs = table_at(site, accession, 1);
+          if (pairs.column_count() < 2)
+            throw LayoutError("the entry table has fewer than two columns");
+          // Drop the rows that the section operations cover, and the row right after the first
+          // "Concentrations" row (the concentrations table's own row on the page).
+          ResultTable kept;
+          kept.columns = pairs.columns;
+          bool after_concentrations = false, seen_concentrations = false;
+          for (std::size_t r = 0; r < pairs.row_count(); ++r) {
+            const std::string label = cell_text(pairs.rows[r][0]);
+            const bool covered = label == "Synonyms" || label == "Experimental Properties" ||
+                                 label == "Predicted Properties" || label == "Spectra" ||
+                                 label == "Concentrations";
+            const bool follows = after_concentrations;
+            after_concentrations = false;
+            if (label == "Concentrations" && !seen_concentrations) {
+              seen_concentrations = true;
+              after_concentrations = true;
+            }
+            if (covered || follows) continue;
+            kept.add_row(pairs.row_labels[r], std::move(pairs.rows[r]));
+          }
+          return remove_repeated_columns(record_from_pairs(kept, site.id_label));
+        },
+        [&] {
+          ResultTable row_without_columns;
+          row_without_columns.row_labels.push_back(accession);
+          row_without_columns.rows.emplace_back();
+          return row_without_columns;
+        });
     co_yield std::move(record);
   }
 }

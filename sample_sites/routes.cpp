@@ -70,8 +70,8 @@ int page_number(const Route& route, const Query& query) {
 std::string safe_file_piece(const std::string& value) {
   std::string out = value;
   for (char& c : out) {
-    const bool kept = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
-                      c == '.';
+    const bool kept =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     if (!kept) c = '_';
   }
   if (!out.empty() && out[0] == '.') out[0] = '_';
@@ -103,9 +103,8 @@ std::vector<Route> parse_routes(const std::string& text) {
     }
     for (std::string option; words >> option;) {
       const auto eq = option.find('=');
-      const std::string key = option.substr(0, eq), value = eq == std::string::npos
-                                                               ? std::string()
-                                                               : option.substr(eq + 1);
+      const std::string key = option.substr(0, eq),
+                        value = eq == std::string::npos ? std::string() : option.substr(eq + 1);
       if (key == "paged" && !value.empty())
         route.page_parameter = value;
       else if (key == "after-last" && (value == "empty" || value == "last"))

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "clients/core/version.h"
 #include "app/demo/demo_mode.h"
+#include "clients/core/version.h"
 
 namespace metaweave::cli {
 

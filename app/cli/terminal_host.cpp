@@ -5,12 +5,14 @@
 namespace metaweave::cli {
 
 TerminalHost::TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
-                           std::optional<std::string> folder, std::optional<std::string> ids_file)
+                           std::optional<std::string> folder, std::optional<std::string> ids_file,
+                           Form form)
     : out_(out),
       err_(err),
       interactive_(interactive),
       folder_(std::move(folder)),
-      ids_file_(std::move(ids_file)) {}
+      ids_file_(std::move(ids_file)),
+      form_(std::move(form)) {}
 
 void TerminalHost::draw() {
   if (interactive_) {
@@ -63,6 +65,18 @@ std::optional<std::string> TerminalHost::choose_file() {
 std::optional<std::string> TerminalHost::output_folder() {
   std::lock_guard lock(mutex_);
   return folder_;
+}
+
+Form TerminalHost::form() {
+  std::lock_guard lock(mutex_);
+  return form_;
+}
+
+void TerminalHost::page_unreadable(const UnreadablePage& page) {
+  std::lock_guard lock(mutex_);
+  end_bar_line();
+  err_ << "metaweave-cli: cannot read " << describe(page) << std::endl;
+  if (interactive_) draw();
 }
 
 void TerminalHost::failed(std::string description) {

@@ -15,7 +15,8 @@ namespace metaweave::cli {
 class TerminalHost : public RunHost {
  public:
   TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
-               std::optional<std::string> folder, std::optional<std::string> ids_file);
+               std::optional<std::string> folder, std::optional<std::string> ids_file,
+               Form form = {});
 
   void status(std::string text) override;
   void progress(int value) override;
@@ -23,6 +24,10 @@ class TerminalHost : public RunHost {
   std::optional<std::string> choose_file() override;
   std::optional<std::string> output_folder() override;
   void failed(std::string description) override;
+  /// The dialog's fields, as the subcommand's flags gave them.
+  Form form() override;
+  /// One line on the error output per page that could not be read.
+  void page_unreadable(const UnreadablePage& page) override;
 
  private:
   void draw();
@@ -34,6 +39,7 @@ class TerminalHost : public RunHost {
   bool interactive_;
   std::optional<std::string> folder_;
   std::optional<std::string> ids_file_;
+  Form form_;
   std::string status_;
   int progress_ = 0;
   bool bar_open_ = false;  // the bar's line is on screen without its line feed

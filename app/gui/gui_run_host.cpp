@@ -4,15 +4,17 @@
 #include <QMetaObject>
 
 #include <iostream>
+#include <mutex>
 
 #include "app/gui/dialogs.h"
+#include "app/gui/form_reader.h"
 #include "app/gui/output_folder.h"
-#include "app/gui/run_window.h"
+#include "app/gui/status_panel.h"
 
 namespace metaweave::gui {
 
-GuiRunHost::GuiRunHost(RunWindow* window, std::shared_ptr<std::atomic<bool>> alive)
-    : window_(window), alive_(std::move(alive)) {}
+GuiRunHost::GuiRunHost(StatusPanel* panel, QWidget* dialog)
+    : panel_(panel), dialog_(dialog), alive_(panel->alive()) {}
 
 void GuiRunHost::require_window() const {
   if (!alive_->load()) throw RunAborted();
@@ -20,43 +22,46 @@ void GuiRunHost::require_window() const {
 
 void GuiRunHost::status(std::string text) {
   require_window();
-  QPointer<RunWindow> window = window_;
+  QPointer<StatusPanel> panel = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [window, text = QString::fromStdString(text)] {
-        if (window) window->set_status(text);
+      [panel, text = QString::fromStdString(text)] {
+        if (panel) panel->set_status(text);
       },
       Qt::QueuedConnection);
 }
 
 void GuiRunHost::progress(int value) {
   require_window();
-  QPointer<RunWindow> window = window_;
+  QPointer<StatusPanel> panel = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [window, value] {
-        if (window) window->set_progress(value);
+      [panel, value] {
+        if (panel) panel->set_progress(value);
       },
       Qt::QueuedConnection);
 }
 
 void GuiRunHost::message(Box kind, std::string title, std::string text) {
   require_window();
-  QPointer<RunWindow> window = window_;
+  QPointer<StatusPanel> panel = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [window, kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        show_message(window.data(), kind, title, text);
+      [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title, text);
       },
       Qt::BlockingQueuedConnection);
 }
 
 std::optional<std::string> GuiRunHost::choose_file() {
   require_window();
-  QPointer<RunWindow> window = window_;
+  QPointer<StatusPanel> panel = panel_;
   std::optional<QString> answer;
   QMetaObject::invokeMethod(
-      qApp, [window, &answer] { answer = choose_open_file(window.data()); },
+      qApp,
+      [panel, &answer] {
+        answer = choose_open_file(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr);
+      },
       Qt::BlockingQueuedConnection);
   if (!answer) return std::nullopt;
   return answer->toStdString();
@@ -64,6 +69,25 @@ std::optional<std::string> GuiRunHost::choose_file() {
 
 std::optional<std::string> GuiRunHost::output_folder() {
   return gui::output_folder();
+}
+
+Form GuiRunHost::form() {
+  require_window();
+  QPointer<QWidget> dialog = dialog_;
+  Form form;
+  QMetaObject::invokeMethod(
+      qApp,
+      [dialog, &form] {
+        if (dialog) form = read_form(*dialog);
+      },
+      Qt::BlockingQueuedConnection);
+  return form;
+}
+
+void GuiRunHost::page_unreadable(const UnreadablePage& page) {
+  static std::mutex output;
+  std::lock_guard lock(output);
+  std::cerr << "Metaweave: cannot read " << describe(page) << std::endl;
 }
 
 void GuiRunHost::failed(std::string description) {

@@ -1,9 +1,10 @@
 #pragma once
 // The run host of the desktop program: every report is posted to the UI thread in order;
-// boxes and the file chooser are shown there while the run waits for the answer. A run whose
-// window is gone stops at its next report.
+// boxes, the file chooser and the reading of the dialog's fields happen there while the run
+// waits for the answer. A run whose window is gone stops at its next report.
 
 #include <QPointer>
+#include <QWidget>
 
 #include <atomic>
 #include <memory>
@@ -12,11 +13,12 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
 class GuiRunHost : public RunHost {
  public:
-  GuiRunHost(RunWindow* window, std::shared_ptr<std::atomic<bool>> alive);
+  /// Reports go to `panel`; form() reads the fields of `dialog` (none: an empty form).
+  explicit GuiRunHost(StatusPanel* panel, QWidget* dialog = nullptr);
 
   void status(std::string text) override;
   void progress(int value) override;
@@ -24,11 +26,15 @@ class GuiRunHost : public RunHost {
   std::optional<std::string> choose_file() override;
   std::optional<std::string> output_folder() override;
   void failed(std::string description) override;
+  Form form() override;
+  void page_unreadable(const UnreadablePage& page) override;
 
  private:
   void require_window() const;
 
-  QPointer<RunWindow> window_;  // read on the UI thread only
+  // Read on the UI thread only.
+  QPointer<StatusPanel> panel_;
+  QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
 };
 

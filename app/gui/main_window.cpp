@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "clients/core/sites.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/help_dialog.h"
 #include "app/gui/images.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
+#include "clients/core/sites.h"
 
 namespace metaweave::gui {
 

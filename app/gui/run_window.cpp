@@ -1,25 +1,25 @@
 #include "app/gui/run_window.h"
 
-#include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
-#include "app/runs/lookup_runs.h"
+#include "app/gui/status_panel.h"
+#include "app/runs/run_table.h"
 
 namespace metaweave::gui {
 
-RunWindow::RunWindow(const WindowDesign& design, QWidget* parent)
-    : QWidget(parent), alive_(std::make_shared<std::atomic<bool>>(true)) {
+RunWindow::RunWindow(const WindowDesign& design, QWidget* parent) : QWidget(parent) {
   setObjectName(design.object_name);
   setWindowTitle(design.title);
   setWindowIcon(window_icon());
   setAttribute(Qt::WA_DeleteOnClose);
+  panel_ = new StatusPanel(this, design.progress_length);
 
   auto* grid = new QGridLayout(this);
   // 10 pixels on each side of every button: 20 between neighbours, 10 at the window's edge.
@@ -27,14 +27,18 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent)
   grid->setHorizontalSpacing(20);
   grid->setVerticalSpacing(20);
 
-  const int button_width = QFontMetrics(font()).averageCharWidth() * design.button_characters + 16;
-  for (const ButtonDesign& b : design.buttons) {
+  const int button_width = character_width(*this, design.button_characters);
+  for (const WindowButton& b : design.buttons) {
     auto* button = new QPushButton(b.text, this);
     button->setObjectName(b.text);
     button->setFixedWidth(button_width);
-    if (b.action) {
-      auto action = b.action;
-      connect(button, &QPushButton::clicked, this, [this, action] { action(*this); });
+    const std::string window = design.object_name.toStdString();
+    if (const RunEntry* run = run_started_by(window, b.text.toStdString())) {
+      const RunCompanion companion = run->companion;
+      connect(button, &QPushButton::clicked, this, [this, companion] { companion(make_host()); });
+    } else if (b.opens) {
+      auto opens = b.opens;
+      connect(button, &QPushButton::clicked, this, [this, opens] { opens(*this); });
     } else {
       button->setEnabled(false);
       button->setToolTip("Not available in this version");
@@ -42,48 +46,22 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent)
     grid->addWidget(button, b.row, b.column);
   }
 
-  status_ = new QLabel(this);
-  status_->setObjectName("status");
-  status_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  status_->setContentsMargins(5, 10, 5, 10);
-  status_->setMinimumWidth(QFontMetrics(font()).horizontalAdvance("Loading...") + 10);
-  grid->addWidget(status_, design.status_row, design.status_column,
-                  Qt::AlignRight | Qt::AlignBottom);
-
-  progress_ = new QProgressBar(this);
-  progress_->setObjectName("progress");
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-  progress_->setTextVisible(false);
-  progress_->setFixedWidth(design.progress_length);
-  grid->addWidget(progress_, design.progress_row, design.progress_column,
-                  Qt::AlignRight | Qt::AlignBottom);
-}
-
-RunWindow::~RunWindow() {
-  alive_->store(false);
-}
-
-void RunWindow::closeEvent(QCloseEvent* event) {
-  alive_->store(false);
-  QWidget::closeEvent(event);
+  panel_->label()->setContentsMargins(design.status.margins);
+  grid->addWidget(panel_->label(), design.status.row, design.status.column, design.status.anchor);
+  panel_->bar()->setContentsMargins(design.progress.margins);
+  grid->addWidget(panel_->bar(), design.progress.row, design.progress.column,
+                  design.progress.anchor);
 }
 
 std::shared_ptr<RunHost> RunWindow::make_host() {
-  return std::make_shared<GuiRunHost>(this, alive_);
+  return std::make_shared<GuiRunHost>(panel_);
 }
 
-void RunWindow::set_status(const QString& text) {
-  status_->setText(text);
-}
-void RunWindow::set_progress(int value) {
-  progress_->setValue(value);
-}
 QString RunWindow::status_text() const {
-  return status_->text();
+  return panel_->status_text();
 }
 int RunWindow::progress_value() const {
-  return progress_->value();
+  return panel_->progress_value();
 }
 
 QIcon window_icon() {
@@ -92,11 +70,68 @@ QIcon window_icon() {
 
 namespace {
 
-// A button that starts a run through its companion, with a host for the window.
-template <void (*Companion)(std::shared_ptr<RunHost>)>
-std::function<void(RunWindow&)> starts() {
-  return [](RunWindow& window) { Companion(window.make_host()); };
-}
+// The status label and bar of the database windows: lower right, 10 pixels of vertical and 5 of
+// horizontal spacing around the label.
+constexpr Qt::Alignment kLowerRight = Qt::AlignRight | Qt::AlignBottom;
+const GridPlace kStatus{.row = 2, .column = 1, .anchor = kLowerRight, .margins = {5, 10, 5, 10}};
+const GridPlace kProgress{.row = 2, .column = 2, .anchor = kLowerRight};
+
+const WindowDesign kAllDatabases{
+    .object_name = "GUI_ALL",
+    .title = "Metaweave",
+    .button_characters = 30,
+    .status = {.row = 2, .column = 0, .anchor = kLowerRight, .margins = {5, 10, 5, 10}},
+    .progress = {.row = 2, .column = 1, .anchor = kLowerRight},
+    .progress_length = 170,
+    .buttons = {
+        {"Search using IDs", 0, 0}, {"Search using Metabolic Name", 0, 1}, {"Visualize", 1, 0}}};
+
+const WindowDesign kHmdb{.object_name = "GUI_HMDB",
+                         .title = "VOZEvedid",
+                         .status = kStatus,
+                         .progress = kProgress,
+                         .buttons = {{"Search using IDs", 0, 0},
+                                     {"Searching by query", 0, 1},
+                                     {"Search by MW", 1, 1},
+                                     {"MSS", 0, 2},
+                                     {"TMSS", 1, 2},
+                                     {"Visualize", 2, 0},
+                                     {"Get SMPDB pathway", 1, 0}}};
+
+const WindowDesign kLmdb{.object_name = "GUI_LMDB",
+                         .title = "RUVIrazer",
+                         .status = kStatus,
+                         .progress = kProgress,
+                         .buttons = {{"Search using IDs", 0, 0},
+                                     {"Searching by query", 0, 1},
+                                     {"Search by MW", 1, 1},
+                                     {"MSS", 0, 2},
+                                     {"TMSS", 1, 2},
+                                     {"Visualize", 1, 0},
+                                     {"KEGG pathways", 2, 0}}};
+
+const WindowDesign kYmdb{.object_name = "GUI_YMDB",
+                         .title = "DIZUdaruv",
+                         .status = kStatus,
+                         .progress = kProgress,
+                         .buttons = {{"Search using IDs", 0, 0},
+                                     {"Searching by query", 1, 1},
+                                     {"Search by MW", 0, 1},
+                                     {"MSS", 0, 2},
+                                     {"TMSS", 1, 2},
+                                     {"Visualize", 1, 0}}};
+
+const WindowDesign kT3db{.object_name = "GUI_T3DB",
+                         .title = "Z3UVizodi",
+                         .status = kStatus,
+                         .progress = kProgress,
+                         .buttons = {{"Search using IDs", 0, 0},
+                                     {"Searching by query", 1, 1},
+                                     {"Search by MW", 0, 1},
+                                     {"MSS", 0, 2},
+                                     {"TMSS", 1, 2},
+                                     {"Visualize", 1, 0},
+                                     {"KEGG pathways", 2, 0}}};
 
 RunWindow* open(const WindowDesign& design) {
   auto* window = new RunWindow(design);
@@ -104,94 +139,27 @@ RunWindow* open(const WindowDesign& design) {
   return window;
 }
 
-// The other buttons of the database windows open dialogs that are not built yet.
-const std::function<void(RunWindow&)> kNotBuilt;
-
 }  // namespace
 
+const std::vector<WindowDesign>& window_designs() {
+  static const std::vector<WindowDesign> designs = {kAllDatabases, kHmdb, kLmdb, kYmdb, kT3db};
+  return designs;
+}
+
 RunWindow* open_all_databases_window() {
-  return open({"GUI_ALL",
-               "Metaweave",
-               30,
-               2,
-               0,
-               2,
-               1,
-               170,
-               {{"Search using IDs", 0, 0, starts<SearchUsingID_all_database_thread>()},
-                {"Search using Metabolic Name", 0, 1, kNotBuilt},
-                {"Visualize", 1, 0, kNotBuilt}}});
+  return open(kAllDatabases);
 }
-
 RunWindow* open_hmdb_window() {
-  return open({"GUI_HMDB",
-               "VOZEvedid",
-               20,
-               2,
-               1,
-               2,
-               2,
-               200,
-               {{"Search using IDs", 0, 0, starts<SearchUsingID_HMDB_thread>()},
-                {"Searching by query", 0, 1, kNotBuilt},
-                {"Search by MW", 1, 1, kNotBuilt},
-                {"MSS", 0, 2, kNotBuilt},
-                {"TMSS", 1, 2, kNotBuilt},
-                {"Visualize", 2, 0, kNotBuilt},
-                {"Get SMPDB pathway", 1, 0, kNotBuilt}}});
+  return open(kHmdb);
 }
-
 RunWindow* open_lmdb_window() {
-  return open({"GUI_LMDB",
-               "RUVIrazer",
-               20,
-               2,
-               1,
-               2,
-               2,
-               200,
-               {{"Search using IDs", 0, 0, starts<SearchUsingID_LMDB_thread>()},
-                {"Searching by query", 0, 1, kNotBuilt},
-                {"Search by MW", 1, 1, kNotBuilt},
-                {"MSS", 0, 2, kNotBuilt},
-                {"TMSS", 1, 2, kNotBuilt},
-                {"Visualize", 1, 0, kNotBuilt},
-                {"KEGG pathways", 2, 0, kNotBuilt}}});
+  return open(kLmdb);
 }
-
 RunWindow* open_ymdb_window() {
-  return open({"GUI_YMDB",
-               "DIZUdaruv",
-               20,
-               2,
-               1,
-               2,
-               2,
-               200,
-               {{"Search using IDs", 0, 0, starts<SearchUsingID_YMDB_thread>()},
-                {"Searching by query", 1, 1, kNotBuilt},
-                {"Search by MW", 0, 1, kNotBuilt},
-                {"MSS", 0, 2, kNotBuilt},
-                {"TMSS", 1, 2, kNotBuilt},
-                {"Visualize", 1, 0, kNotBuilt}}});
+  return open(kYmdb);
 }
-
 RunWindow* open_t3db_window() {
-  return open({"GUI_T3DB",
-               "Z3UVizodi",
-               20,
-               2,
-               1,
-               2,
-               2,
-               200,
-               {{"Search using IDs", 0, 0, starts<SearchUsingID_T3DB_thread>()},
-                {"Searching by query", 1, 1, kNotBuilt},
-                {"Search by MW", 0, 1, kNotBuilt},
-                {"MSS", 0, 2, kNotBuilt},
-                {"TMSS", 1, 2, kNotBuilt},
-                {"Visualize", 1, 0, kNotBuilt},
-                {"KEGG pathways", 2, 0, kNotBuilt}}});
+  return open(kT3db);
 }
 
 }  // namespace metaweave::gui

@@ -1,68 +1,57 @@
 #pragma once
 // A window that owns runs: a grid of buttons, a status label and a progress bar. The
-// all-databases window and the four database windows are this window, described by data.
+// all-databases window and the four database windows are this window, described by data; a
+// button starts the run that the run table names for it, or opens its dialog.
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/gui/dialog_design.h"
 #include "app/runs/run_host.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace metaweave::gui {
 
 class RunWindow;
+class StatusPanel;
 
-struct ButtonDesign {
+struct WindowButton {
   QString text;
-  int row;
-  int column;
-  /// What a click does; an empty action leaves the button disabled (its dialog is not built).
-  std::function<void(RunWindow&)> action;
+  int row = 0;
+  int column = 0;
+  /// Opens the button's dialog. A button with no run in the run table and nothing to open is
+  /// greyed out (its dialog is not built yet).
+  std::function<void(RunWindow&)> opens = {};
 };
 
 struct WindowDesign {
-  QString object_name;  // GUI_HMDB, ...
+  QString object_name;  // GUI_HMDB, ...: names its runs in the run table
   QString title;
-  int button_characters;  // width of every button, in characters
-  int status_row, status_column;
-  int progress_row, progress_column;
-  int progress_length;  // pixels
-  std::vector<ButtonDesign> buttons;
+  int button_characters = 20;  // width of every button
+  GridPlace status;
+  GridPlace progress;
+  int progress_length = 200;  // pixels
+  std::vector<WindowButton> buttons;
 };
 
 class RunWindow : public QWidget {
   Q_OBJECT
  public:
   explicit RunWindow(const WindowDesign& design, QWidget* parent = nullptr);
-  ~RunWindow() override;
 
   /// A host for one run started from this window: its reports reach only this window.
   std::shared_ptr<RunHost> make_host();
+  /// The panel that this window's runs, and those of its dialogs, report to.
+  StatusPanel* panel() const { return panel_; }
 
-  void set_status(const QString& text);
-  void set_progress(int value);
   QString status_text() const;
   int progress_value() const;
 
- protected:
-  /// From here on the window's runs stop at their next report.
-  void closeEvent(QCloseEvent* event) override;
-
  private:
-  QLabel* status_;
-  QProgressBar* progress_;
-  // Cleared when the window goes, so that a run on its worker thread can tell without
-  // touching the window.
-  std::shared_ptr<std::atomic<bool>> alive_;
+  StatusPanel* panel_;
 };
 
 /// The windows opened from the main window; each call opens a new, independent window.
@@ -71,6 +60,9 @@ RunWindow* open_hmdb_window();
 RunWindow* open_lmdb_window();
 RunWindow* open_ymdb_window();
 RunWindow* open_t3db_window();
+
+/// The designs of those windows, by object name, for the tests of their grids.
+const std::vector<WindowDesign>& window_designs();
 
 /// The window icon of every window.
 QIcon window_icon();

@@ -3,13 +3,14 @@
 #include <variant>
 #include <vector>
 
+#include "app/runs/run_table.h"
+#include "app/runs/run_thread.h"
 #include "clients/All_in_DB.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
 #include "clients/core/csv.h"
-#include "app/runs/run_thread.h"
 
 namespace metaweave {
 
@@ -105,20 +106,67 @@ RunOutcome SearchUsingID_T3DB(RunHost& host) {
   return run_lookup(host, kT3dbLookup);
 }
 
-void SearchUsingID_all_database_thread(std::shared_ptr<RunHost> host) {
-  start_run_thread(SearchUsingID_all_database, std::move(host));
+// clang-format off
+void SearchUsingID_all_database_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_all_database", SearchUsingID_all_database, std::move(host)); }
+void SearchUsingID_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_HMDB", SearchUsingID_HMDB, std::move(host)); }
+void SearchUsingID_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_LMDB", SearchUsingID_LMDB, std::move(host)); }
+void SearchUsingID_YMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_YMDB", SearchUsingID_YMDB, std::move(host)); }
+void SearchUsingID_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_T3DB", SearchUsingID_T3DB, std::move(host)); }
+// clang-format on
+
+namespace {
+std::vector<std::string> files_of(const Lookup& lookup) {
+  std::vector<std::string> files;
+  for (const LookupStage& stage : lookup.stages)
+    files.push_back(stage.file_prefix + std::string(kIdsFileName));
+  return files;
 }
-void SearchUsingID_HMDB_thread(std::shared_ptr<RunHost> host) {
-  start_run_thread(SearchUsingID_HMDB, std::move(host));
-}
-void SearchUsingID_LMDB_thread(std::shared_ptr<RunHost> host) {
-  start_run_thread(SearchUsingID_LMDB, std::move(host));
-}
-void SearchUsingID_YMDB_thread(std::shared_ptr<RunHost> host) {
-  start_run_thread(SearchUsingID_YMDB, std::move(host));
-}
-void SearchUsingID_T3DB_thread(std::shared_ptr<RunHost> host) {
-  start_run_thread(SearchUsingID_T3DB, std::move(host));
+}  // namespace
+
+std::vector<RunEntry> lookup_run_entries() {
+  const std::string ids(kIdsFileName);
+  return {
+      {.name = "SearchUsingID_all_database",
+       .run = SearchUsingID_all_database,
+       .companion = SearchUsingID_all_database_thread,
+       .started_from = "GUI_ALL",
+       .button = "Search using IDs",
+       .command = {"lookup", "all"},
+       .database = "all databases",
+       .files = {"Meta_weave_" + ids}},
+      {.name = "SearchUsingID_HMDB",
+       .run = SearchUsingID_HMDB,
+       .companion = SearchUsingID_HMDB_thread,
+       .started_from = "GUI_HMDB",
+       .button = "Search using IDs",
+       .command = {"lookup", "hmdb"},
+       .database = "HMDB",
+       .files = files_of(kHmdbLookup)},
+      {.name = "SearchUsingID_LMDB",
+       .run = SearchUsingID_LMDB,
+       .companion = SearchUsingID_LMDB_thread,
+       .started_from = "GUI_LMDB",
+       .button = "Search using IDs",
+       .command = {"lookup", "lmdb"},
+       .database = "LMDB",
+       .files = files_of(kLmdbLookup)},
+      {.name = "SearchUsingID_YMDB",
+       .run = SearchUsingID_YMDB,
+       .companion = SearchUsingID_YMDB_thread,
+       .started_from = "GUI_YMDB",
+       .button = "Search using IDs",
+       .command = {"lookup", "ymdb"},
+       .database = "YMDB",
+       .files = files_of(kYmdbLookup)},
+      {.name = "SearchUsingID_T3DB",
+       .run = SearchUsingID_T3DB,
+       .companion = SearchUsingID_T3DB_thread,
+       .started_from = "GUI_T3DB",
+       .button = "Search using IDs",
+       .command = {"lookup", "t3db"},
+       .database = "T3DB",
+       .files = files_of(kT3dbLookup)},
+  };
 }
 
 }  // namespace metaweave

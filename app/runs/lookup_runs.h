@@ -4,6 +4,7 @@
 // thread and returns at once.
 
 #include <memory>
+#include <vector>
 
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
@@ -21,5 +22,9 @@ void SearchUsingID_HMDB_thread(std::shared_ptr<RunHost> host);
 void SearchUsingID_LMDB_thread(std::shared_ptr<RunHost> host);
 void SearchUsingID_YMDB_thread(std::shared_ptr<RunHost> host);
 void SearchUsingID_T3DB_thread(std::shared_ptr<RunHost> host);
+
+struct RunEntry;
+/// The rows of the run table for these runs.
+std::vector<RunEntry> lookup_run_entries();
 
 }  // namespace metaweave

@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/runs/form.h"
+#include "clients/core/page_source.h"
+
 namespace metaweave {
 
 enum class Box { Error, Information };
@@ -28,6 +31,11 @@ struct RunHost {
   virtual std::optional<std::string> choose_file() = 0;
   /// The output folder chosen for the program, if any.
   virtual std::optional<std::string> output_folder() = 0;
+  /// The fields of the dialog whose button started the run, read now (an empty form for a run
+  /// started from a window).
+  virtual Form form() = 0;
+  /// A page the run's clients could not read and absorbed; hosts write it to the error output.
+  virtual void page_unreadable(const UnreadablePage& page) = 0;
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

@@ -5,15 +5,23 @@
 #include <thread>
 
 #include "app/runs/run_host.h"
-#include "app/runs/task_frame.h"
+#include "app/runs/runs_under_way.h"
 
 namespace metaweave {
 
-/// Starts `run(*host)` on a new thread and returns at once. The thread keeps the host alive
-/// until the run ends.
+/// Starts `run(*host)` on a new thread and returns at once; the run is under way (registered
+/// under `name`) from before this returns until its thread ends. The thread keeps the host
+/// alive until then.
 template <typename Run>
-void start_run_thread(Run run, std::shared_ptr<RunHost> host) {
-  std::thread([run, host = std::move(host)] { run(*host); }).detach();
+void start_run_thread(const char* name, Run run, std::shared_ptr<RunHost> host) {
+  auto under_way = std::make_shared<RunUnderWay>(name);
+  std::thread([run, host = std::move(host), under_way = std::move(under_way)]() mutable {
+    run(*host);
+    // The host goes before the registration, so that whoever waits for the run to end finds
+    // its host released too.
+    host.reset();
+    under_way.reset();
+  }).detach();
 }
 
 }  // namespace metaweave

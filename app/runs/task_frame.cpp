@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/runs/run_pages.h"
 #include "clients/core/csv.h"
 
 namespace metaweave {
@@ -9,6 +10,11 @@ namespace metaweave {
 std::string base_name(const std::string& path) {
   auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const Form& TaskContext::form() {
+  if (!form_) form_ = host.form();
+  return *form_;
 }
 
 RunOutcome run_task(RunHost& host, const TaskSettings& settings,
@@ -22,7 +28,11 @@ RunOutcome run_task(RunHost& host, const TaskSettings& settings,
     if (settings.note) host.message(Box::Information, "Note", kNoteText);
     host.status("Loading");
 
-    TaskContext context{host, *folder, {}, {}};
+    // Every page this run's clients read, on this thread, comes through the run's own source.
+    RunPages pages(host);
+    ScopedPageSource scope(pages);
+
+    TaskContext context(host, *folder);
     if (settings.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".

@@ -25,6 +25,9 @@ struct TaskSettings {
 
 /// What the run's own work gets from the frame.
 struct TaskContext {
+  TaskContext(RunHost& host, std::filesystem::path folder)
+      : host(host), folder(std::move(folder)) {}
+
   RunHost& host;
   std::filesystem::path folder;
   std::string ids_file_name;     // base name of the chosen IDs file, extension included
@@ -32,6 +35,13 @@ struct TaskContext {
 
   /// The path of `file_name` in the output folder.
   std::filesystem::path output(const std::string& file_name) const { return folder / file_name; }
+
+  /// The fields of the run's dialog, read from the host at the first call, then kept: a run
+  /// reads its dialog once.
+  const Form& form();
+
+ private:
+  std::optional<Form> form_;
 };
 
 enum class RunOutcome {

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "sample_sites/sample_sites.h"
 #include "app/runs/lookup_runs.h"
+#include "sample_sites/sample_sites.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,6 +24,10 @@ struct QuietHost : metaweave::RunHost {
   std::optional<std::string> choose_file() override { return ids; }
   std::optional<std::string> output_folder() override { return folder; }
   void failed(std::string description) override { std::cerr << description << "\n"; }
+  metaweave::Form form() override { return {}; }
+  void page_unreadable(const metaweave::UnreadablePage& page) override {
+    std::cerr << metaweave::describe(page) << "\n";
+  }
 };
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {

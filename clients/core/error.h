@@ -38,6 +38,13 @@ class FetchError : public Error {
   long http_status_;
 };
 
+/// A page was read but does not hold what was asked of it: a table missing at its position,
+/// a label/value table without its value column, an identifier row that stands twice.
+class LayoutError : public Error {
+ public:
+  using Error::Error;
+};
+
 /// A file could not be read or written.
 class FileError : public Error {
  public:

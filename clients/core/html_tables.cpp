@@ -9,6 +9,7 @@
 
 #include "clients/core/error.h"
 #include "clients/core/http.h"
+#include "clients/core/page_source.h"
 
 namespace metaweave {
 
@@ -404,7 +405,7 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
 }
 
 std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row_header) {
-  HttpResponse response = http_get(url);
+  HttpResponse response = page_source().get(url);
   std::vector<ResultTable> tables =
       parse_page_tables(response.body, first_row_header, charset_of(response.content_type).c_str());
   if (tables.empty()) throw FetchError(FetchError::Cause::NoTable, url, {});
@@ -412,7 +413,7 @@ std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row
 }
 
 std::string fetch_page_text(const std::string& url) {
-  return valid_utf8(http_get(url).body);
+  return valid_utf8(page_source().get(url).body);
 }
 
 }  // namespace metaweave

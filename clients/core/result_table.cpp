@@ -137,7 +137,8 @@ ResultTable label_rows(ResultTable table, const RowLabel& label) {
 }
 
 ResultTable record_from_pairs(const ResultTable& pairs, const std::string& id_label) {
-  if (pairs.column_count() < 2) throw Error("record_from_pairs needs a label and a value column");
+  if (pairs.column_count() < 2)
+    throw LayoutError("record_from_pairs needs a label and a value column");
   ResultTable record;
   std::vector<Cell> values;
   std::optional<RowLabel> id;
@@ -152,8 +153,8 @@ ResultTable record_from_pairs(const ResultTable& pairs, const std::string& id_la
     values.push_back(row[1]);
   }
   if (id_rows != 1)
-    throw Error("the label \"" + id_label + "\" stands " + std::to_string(id_rows) +
-                " times instead of once");
+    throw LayoutError("the label \"" + id_label + "\" stands " + std::to_string(id_rows) +
+                      " times instead of once");
   record.add_row(std::move(*id), std::move(values));
   return record;
 }

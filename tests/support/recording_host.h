@@ -46,6 +46,28 @@ class RecordingHost : public RunHost {
     return folder_;
   }
   void failed(std::string description) override { record("failed " + description); }
+  /// Recorded as "form"; answers with the form given to answer_form.
+  Form form() override {
+    record("form");
+    std::lock_guard lock(mutex_);
+    return form_;
+  }
+  /// Kept apart from the events, which stay the run's timeline.
+  void page_unreadable(const UnreadablePage& page) override {
+    std::lock_guard lock(mutex_);
+    unreadable_.push_back(page);
+  }
+
+  /// The fields of the dialog the run reads.
+  void answer_form(Form form) {
+    std::lock_guard lock(mutex_);
+    form_ = std::move(form);
+  }
+  /// The pages the run's clients could not read, in order.
+  std::vector<UnreadablePage> unreadable() const {
+    std::lock_guard lock(mutex_);
+    return unreadable_;
+  }
 
   /// Every call so far, with "file NAME" where a file appeared in the output folder.
   std::vector<std::string> events() const {
@@ -105,6 +127,8 @@ class RecordingHost : public RunHost {
   bool chooser_held_ = false;
   bool ended_ = false;
   std::optional<std::string> folder_;
+  Form form_;
+  std::vector<UnreadablePage> unreadable_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;

@@ -1,0 +1,38 @@
+#include "app/cli/run_command.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/cli/terminal_host.h"
+
+namespace metaweave::cli {
+
+int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers answers) {
+  if (answers.folder && !answers.folder->empty())
+    std::filesystem::create_directories(*answers.folder);
+  const bool interactive = &terminal.err == &std::cerr && ::isatty(STDERR_FILENO);
+  TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
+                    std::move(answers.ids_file), std::move(answers.form));
+  switch (entry.run(host)) {
+    case RunOutcome::Done:
+      return kDone;
+    case RunOutcome::Cancelled:
+      terminal.err << "metaweave-cli: no IDs file given\n";
+      return kFailed;
+    case RunOutcome::Refused:
+    case RunOutcome::Failed:
+      return kFailed;
+  }
+  return kFailed;
+}
+
+std::vector<std::string> databases_of(const std::string& command) {
+  std::vector<std::string> names;
+  for (const RunEntry& entry : run_table())
+    if (entry.command.size() == 2 && entry.command[0] == command) names.push_back(entry.command[1]);
+  return names;
+}
+
+}  // namespace metaweave::cli

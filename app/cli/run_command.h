@@ -1,0 +1,28 @@
+#pragma once
+// Running one row of the run table from the command line, through a terminal host.
+
+#include <optional>
+#include <string>
+
+#include "app/cli/cli_app.h"
+#include "app/runs/form.h"
+#include "app/runs/run_table.h"
+
+namespace metaweave::cli {
+
+/// What a run's host answers on the command line: the output folder, the IDs file that answers
+/// its file chooser, and its dialog's fields as the flags gave them.
+struct RunAnswers {
+  std::optional<std::string> folder;
+  std::optional<std::string> ids_file;
+  Form form;
+};
+
+/// Runs `entry` with a terminal host; returns the exit code.
+int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers answers);
+
+/// The row of the run table for `command` and its database, e.g. {"lookup", "hmdb"}: the
+/// subcommand's choices of database are the rows of the table that it names.
+std::vector<std::string> databases_of(const std::string& command);
+
+}  // namespace metaweave::cli

@@ -1,0 +1,52 @@
+#include "app/runs/runs_under_way.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace metaweave {
+
+namespace {
+struct Registry {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<unsigned long, std::string> runs;  // by start order
+  unsigned long next_id = 0;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+std::vector<std::string> runs_under_way() {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  std::vector<std::string> names;
+  for (const auto& [id, name] : r.runs) names.push_back(name);
+  return names;
+}
+
+bool wait_until_no_runs(std::chrono::milliseconds limit) {
+  Registry& r = registry();
+  std::unique_lock lock(r.mutex);
+  return r.changed.wait_for(lock, limit, [&] { return r.runs.empty(); });
+}
+
+RunUnderWay::RunUnderWay(std::string name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  id_ = r.next_id++;
+  r.runs.emplace(id_, std::move(name));
+}
+
+RunUnderWay::~RunUnderWay() {
+  Registry& r = registry();
+  {
+    std::lock_guard lock(r.mutex);
+    r.runs.erase(id_);
+  }
+  r.changed.notify_all();
+}
+
+}  // namespace metaweave

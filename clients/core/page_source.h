@@ -1,0 +1,84 @@
+#pragma once
+// Where the clients' pages come from. Every page the clients read goes through the page source
+// of the calling thread: the task frame installs one for each run, on the run's thread, so that
+// what a run fetches and what it could not read stay with that run; the client signatures need
+// not carry it. Lazy sequences (Generator) resume on the thread that pulls them, which is the
+// run's thread, so they see the run's source too. A thread with no source installed reads the
+// network directly.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clients/core/error.h"
+#include "clients/core/http.h"
+
+namespace metaweave {
+
+/// A page that a client could not read and absorbed into a not-found record or a placeholder.
+struct UnreadablePage {
+  std::string accession;  // as asked
+  std::string url;
+  std::string reason;    // the failure's description: HTTP status, connection error, layout
+  long http_status = 0;  // 0 when the failure was not an HTTP status
+};
+
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  /// One page; fails with FetchError as http_get does.
+  virtual HttpResponse get(const std::string& url) = 0;
+  /// One resource saved to `path`, whole; fails with FetchError or FileError.
+  virtual void download(const std::string& url, const std::filesystem::path& path) = 0;
+  /// A client absorbed the failure to read `page`.
+  virtual void absorbed(UnreadablePage page) = 0;
+};
+
+/// Reads the network directly and writes one line per absorbed page to `std::cerr`: the source
+/// of threads that are not runs (the client library called on its own).
+class NetworkPageSource : public PageSource {
+ public:
+  HttpResponse get(const std::string& url) override;
+  void download(const std::string& url, const std::filesystem::path& path) override;
+  void absorbed(UnreadablePage page) override;
+};
+
+/// The page source of the calling thread.
+PageSource& page_source();
+
+/// Installs `source` for the calling thread for the life of this object.
+class ScopedPageSource {
+ public:
+  explicit ScopedPageSource(PageSource& source);
+  ~ScopedPageSource();
+  ScopedPageSource(const ScopedPageSource&) = delete;
+  ScopedPageSource& operator=(const ScopedPageSource&) = delete;
+
+ private:
+  PageSource* previous_;
+};
+
+/// Tells the calling thread's source that the page of `accession` at `url` could not be read.
+void report_unreadable(const std::string& accession, const std::string& url,
+                       const std::exception& failure);
+
+/// `read()`, or, where the page cannot be read (FetchError) or lacks what was asked of it
+/// (LayoutError), the failure reported for `accession` and `fallback()` in its stead. Every
+/// other failure propagates.
+template <typename Read, typename Fallback>
+auto read_or_absorb(const std::string& accession, const std::string& url, Read read,
+                    Fallback fallback) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const FetchError& e) {
+    report_unreadable(accession, url, e);
+  } catch (const LayoutError& e) {
+    report_unreadable(accession, url, e);
+  }
+  return fallback();
+}
+
+/// "HMDB0000122: HTTP status 503 for http://…": the line written to the error output.
+std::string describe(const UnreadablePage& page);
+
+}  // namespace metaweave
