@@ -30,8 +30,8 @@ struct DialogItem {
     Progress,   // the dialog's own progress bar, `characters` pixels long
   };
   Kind kind = Kind::Label;
-  QString name;
-  QString text;
+  QString name = {};
+  QString text = {};
   int characters = 0;  // width of text fields and buttons in characters (progress: pixels)
   int lines = 1;       // text fields: 1 is a one-line field, more a scrollable text area
   int value = 0;       // radio buttons: the number of the choice
@@ -39,9 +39,9 @@ struct DialogItem {
 };
 
 struct DialogDesign {
-  QString object_name;  // "search_toplevel_hmdb": names its runs in the run table
-  QString title;
-  std::vector<DialogItem> items;
+  QString object_name = {};  // "search_toplevel_hmdb": names its runs in the run table
+  QString title = {};
+  std::vector<DialogItem> items = {};
 };
 
 }  // namespace metaweave::gui

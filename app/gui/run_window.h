@@ -19,7 +19,7 @@ class RunWindow;
 class StatusPanel;
 
 struct WindowButton {
-  QString text;
+  QString text = {};
   int row = 0;
   int column = 0;
   /// Opens the button's dialog. A button with no run in the run table and nothing to open is
@@ -28,13 +28,13 @@ struct WindowButton {
 };
 
 struct WindowDesign {
-  QString object_name;  // GUI_HMDB, ...: names its runs in the run table
-  QString title;
+  QString object_name = {};  // GUI_HMDB, ...: names its runs in the run table
+  QString title = {};
   int button_characters = 20;  // width of every button
-  GridPlace status;
-  GridPlace progress;
+  GridPlace status = {};
+  GridPlace progress = {};
   int progress_length = 200;  // pixels
-  std::vector<WindowButton> buttons;
+  std::vector<WindowButton> buttons = {};
 };
 
 class RunWindow : public QWidget {

@@ -3,21 +3,33 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 #include "app/gui/dialogs.h"
-#include "sample_sites/sample_sites.h"
+#include "app/gui/form_dialog.h"
+#include "app/gui/form_reader.h"
+#include "app/gui/gui_run_host.h"
 #include "app/gui/main_window.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
+#include "app/gui/status_panel.h"
+#include "app/runs/runs_under_way.h"
 #include "app/runs/task_frame.h"
+#include "sample_sites/sample_sites.h"
 #include "tests/support/temp_dir.h"
 
 using namespace metaweave;
@@ -34,6 +46,16 @@ QAction* menu_action(QMainWindow& window, const QString& text) {
 
 QPushButton* button(QWidget* window, const QString& name) {
   return window->findChild<QPushButton*>(name);
+}
+
+// The grid cell of `widget` in its window's grid.
+QPoint cell_of(QWidget* window, QWidget* widget) {
+  auto* grid = qobject_cast<QGridLayout*>(window->layout());
+  const int index = grid ? grid->indexOf(widget) : -1;
+  if (index < 0) return {-1, -1};
+  int row, column, rows, columns;
+  grid->getItemPosition(index, &row, &column, &rows, &columns);
+  return {column, row};
 }
 
 std::vector<QWidget*> windows_named(const QString& name) {
@@ -72,7 +94,7 @@ class GuiTest : public QObject {
 
   void cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<RunWindow*>(w)) w->close();
+      if (qobject_cast<RunWindow*>(w) || qobject_cast<FormDialog*>(w)) w->close();
     QCoreApplication::processEvents();
   }
 
@@ -115,6 +137,164 @@ class GuiTest : public QObject {
     QVERIFY(!button(all, "Visualize")->isEnabled());
   }
 
+  void runWindowGrids() {
+    struct Button {
+      const char* text;
+      int row, column;
+    };
+    const struct {
+      RunWindow* (*open)();
+      const char* name;
+      const char* title;
+      std::vector<Button> buttons;
+      QPoint status, progress;  // (column, row)
+      int bar_length;
+    } windows[] = {
+        {open_all_databases_window,
+         "GUI_ALL",
+         "Metaweave",
+         {{"Search using IDs", 0, 0}, {"Search using Metabolic Name", 0, 1}, {"Visualize", 1, 0}},
+         {0, 2},
+         {1, 2},
+         170},
+        {open_hmdb_window,
+         "GUI_HMDB",
+         "VOZEvedid",
+         {{"Search using IDs", 0, 0},
+          {"Searching by query", 0, 1},
+          {"Search by MW", 1, 1},
+          {"MSS", 0, 2},
+          {"TMSS", 1, 2},
+          {"Visualize", 2, 0},
+          {"Get SMPDB pathway", 1, 0}},
+         {1, 2},
+         {2, 2},
+         200},
+        {open_lmdb_window,
+         "GUI_LMDB",
+         "RUVIrazer",
+         {{"Search using IDs", 0, 0},
+          {"Searching by query", 0, 1},
+          {"Search by MW", 1, 1},
+          {"MSS", 0, 2},
+          {"TMSS", 1, 2},
+          {"Visualize", 1, 0},
+          {"KEGG pathways", 2, 0}},
+         {1, 2},
+         {2, 2},
+         200},
+        {open_ymdb_window,
+         "GUI_YMDB",
+         "DIZUdaruv",
+         {{"Search using IDs", 0, 0},
+          {"Searching by query", 1, 1},
+          {"Search by MW", 0, 1},
+          {"MSS", 0, 2},
+          {"TMSS", 1, 2},
+          {"Visualize", 1, 0}},
+         {1, 2},
+         {2, 2},
+         200},
+        {open_t3db_window,
+         "GUI_T3DB",
+         "Z3UVizodi",
+         {{"Search using IDs", 0, 0},
+          {"Searching by query", 1, 1},
+          {"Search by MW", 0, 1},
+          {"MSS", 0, 2},
+          {"TMSS", 1, 2},
+          {"Visualize", 1, 0},
+          {"KEGG pathways", 2, 0}},
+         {1, 2},
+         {2, 2},
+         200},
+    };
+    for (const auto& w : windows) {
+      RunWindow* window = w.open();
+      QCOMPARE(window->objectName(), QString(w.name));
+      QCOMPARE(window->windowTitle(), QString(w.title));
+      QCOMPARE(window->findChildren<QPushButton*>().size(), qsizetype(w.buttons.size()));
+      for (const Button& b : w.buttons) {
+        QPushButton* found = button(window, b.text);
+        QVERIFY2(found, b.text);
+        QCOMPARE(cell_of(window, found), QPoint(b.column, b.row));
+      }
+      auto* status = window->findChild<QLabel*>("status");
+      auto* bar = window->findChild<QProgressBar*>("progress");
+      QCOMPARE(cell_of(window, status), w.status);
+      QCOMPARE(cell_of(window, bar), w.progress);
+      QCOMPARE(bar->width(), w.bar_length);
+      QCOMPARE(bar->minimum(), 0);
+      QCOMPARE(bar->maximum(), 100);
+      window->close();
+    }
+  }
+
+  void aDialogFromItsDesignIsReadIntoTheForm() {
+    RunWindow* window = open_hmdb_window();
+    using Kind = DialogItem::Kind;
+    const DialogDesign design{
+        .object_name = "test_toplevel_hmdb",
+        .title = "VOZEvedid",
+        .items = {
+            {.kind = Kind::Label, .text = "Start from", .at = {0, 0}},
+            {.kind = Kind::TextField, .name = "start", .characters = 8, .at = {0, 1}},
+            {.kind = Kind::TextField, .name = "query", .characters = 30, .lines = 10, .at = {1, 1}},
+            {.kind = Kind::Radio, .name = "kind", .text = "Molecular", .value = 1, .at = {2, 0}},
+            {.kind = Kind::Radio, .name = "kind", .text = "Monoisotopic", .value = 2, .at = {2, 1}},
+            {.kind = Kind::CheckBox, .name = "Transparent", .text = "Transparent", .at = {3, 0}},
+            {.kind = Kind::TextField,
+             .name = "dpi",
+             .text = "600",
+             .characters = 20,
+             .at = {3, 1}}}};
+    FormDialog* dialog = open_dialog(design, window->panel());
+    QCOMPARE(dialog->panel(), window->panel());  // no panel of its own: reports to the window
+    // No choice is set when the dialog opens.
+    QCOMPARE(read_form(*dialog), Form()
+                                     .text("start", "")
+                                     .text("query", "")
+                                     .text("dpi", "600")
+                                     .checked("Transparent", false)
+                                     .choice("kind", std::nullopt));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("start"), " 100 ");
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit*>("query"), "glucose");
+    dialog->findChild<QRadioButton*>("kind:2")->click();
+    dialog->findChild<QCheckBox*>("Transparent")->click();
+    dialog->set_list("ids", {"HMDB0000122"});
+    const Form expected = Form()
+                              .text("start", " 100 ")
+                              .text("query", "glucose")
+                              .text("dpi", "600")
+                              .checked("Transparent", true)
+                              .choice("kind", 2)
+                              .list("ids", {"HMDB0000122"});
+    // A run asks from its worker thread; the fields are read on the UI thread meanwhile.
+    std::optional<Form> from_run;
+    std::thread run([&] { from_run = GuiRunHost(dialog->panel(), dialog).form(); });
+    QTRY_VERIFY(from_run.has_value());
+    run.join();
+    QCOMPARE(*from_run, expected);
+    dialog->close();
+  }
+
+  void aDialogWithItsOwnStatusPanelTakesItsRunsReports() {
+    RunWindow* window = open_hmdb_window();
+    using Kind = DialogItem::Kind;
+    const DialogDesign design{.object_name = "test_toplevel_hmdb",
+                              .title = "VOZEvedid",
+                              .items = {{.kind = Kind::Status, .at = {4, 2}},
+                                        {.kind = Kind::Progress, .characters = 100, .at = {4, 3}}}};
+    FormDialog* dialog = open_dialog(design, window->panel());
+    QVERIFY(dialog->panel() != window->panel());
+    QCOMPARE(dialog->findChild<QProgressBar*>("progress")->width(), 100);
+    std::thread run([&] { GuiRunHost(dialog->panel(), dialog).progress(40); });
+    run.join();
+    QTRY_COMPARE(dialog->panel()->progress_value(), 40);
+    QCOMPARE(window->progress_value(), 0);
+    dialog->close();
+  }
+
   void folderChooserSetsAndCancelClears() {
     MainWindow window;
     test_hooks::set_next_folder(QString::fromStdString(dir_->path().string()));
@@ -132,7 +312,7 @@ class GuiTest : public QObject {
     const auto box = test_hooks::shown_messages().front();
     QCOMPARE(box.title, QString("Error"));
     QCOMPARE(box.text, QString(kNoFolderText));
-    QTest::qWait(100);
+    QTRY_VERIFY(runs_under_way().empty());
     QCOMPARE(test_hooks::file_choosers_opened(), 0);
     QCOMPARE(window->status_text(), QString());
     QCOMPARE(window->progress_value(), 0);
@@ -172,7 +352,7 @@ class GuiTest : public QObject {
     button(window, "Search using IDs")->click();
     QTRY_COMPARE(window->status_text(), QString("Loading"));
     QTRY_COMPARE(test_hooks::file_choosers_opened(), 1);
-    QTest::qWait(100);
+    QTRY_VERIFY(runs_under_way().empty());
     QCOMPARE(window->status_text(), QString("Loading"));
     QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
     QCOMPARE(test_hooks::shown_messages().size(), std::size_t(1));  // the Note only
@@ -208,7 +388,7 @@ class GuiTest : public QObject {
     QTRY_VERIFY(!window);
     // The general-information records under way are finished; then the run stops: nothing is
     // written and no further page is asked for.
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 10000);
     sites_->delay_every_request(std::chrono::milliseconds(0));
     QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
     QVERIFY(sites_->requests().size() <= 2);
