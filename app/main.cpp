@@ -11,11 +11,12 @@
 
 #include "app/demo/demo_mode.h"
 #include "app/gui/main_window.h"
+#include "clients/core/version.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Metaweave");
-  QApplication::setApplicationVersion("1.0.0");
+  QApplication::setApplicationVersion(metaweave::kVersion);
 
   std::unique_ptr<metaweave::DemoSites> demo;
   for (int i = 1; i < argc; ++i) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   }
 
   metaweave::gui::MainWindow window;
+  if (demo) window.show_demo_notice(QString::fromStdString(metaweave::demo_ids_file()));
   window.show();
   const int code = QApplication::exec();
   // Runs still under way stop where they are: their worker threads must not outlive the objects

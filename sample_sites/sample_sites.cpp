@@ -207,7 +207,6 @@ Sites Server::sites() const {
   s.smpdb = b + "/smpdb";
   s.kegg_rest = b + "/kegg";
   s.respect = b + "/respect";
-  s.about_page = b + "/about";
   return s;
 }
 

@@ -45,7 +45,7 @@ class Server {
   /// "http://127.0.0.1:<port>"
   std::string base() const;
   /// Each site under its own prefix: base() + "/hmdb", "/lmdb", "/ymdb", "/t3db", "/smpdb",
-  /// "/kegg", "/respect"; the about page at base() + "/about".
+  /// "/kegg", "/respect"; no home page, so that "About..." shows its own box.
   Sites sites() const;
   /// set_sites(sites()).
   void point_settings_here() const;

@@ -3,14 +3,15 @@
 #include <iostream>
 
 #include "app/demo/demo_mode.h"
+#include "clients/core/http.h"
 #include "clients/core/version.h"
 
 namespace metaweave::cli {
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
-      "Metaweave: look up HMDB, LMDB, YMDB, T3DB, SMPDB, KEGG and ReSpect, and write\n"
-      "the results as CSV tables and charts.",
+      "Metaweave: look up accessions in HMDB, LMDB, YMDB and T3DB and write their\n"
+      "entry pages' sections as CSV tables; read any web page's tables as CSV.",
       "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
   app.require_subcommand(1);
@@ -18,6 +19,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   app.add_flag("--demo", demo,
                "Serve the bundled sample sites on a loopback port and use them instead of the "
                "public sites (the sample IDs file is demo/ids.csv)");
+  // Options of the program given after a subcommand ("lookup hmdb --demo ...") are its own.
+  app.fallthrough();
   Commands commands;
   add_tables_command(app, commands);
   add_lookup_command(app, commands);
@@ -48,7 +51,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       demo_sites = std::make_unique<DemoSites>();
       err << "Demo mode: sample sites at " << demo_sites->base() << "\n";
     }
-    return commands.at(chosen.front())(terminal);
+    const int code = commands.at(chosen.front())(terminal);
+    // The demo's sites stop as this returns: they need not wait for our idle connections.
+    if (demo_sites) close_thread_connections();
+    return code;
   } catch (const std::exception& e) {
     err << "metaweave-cli: " << e.what() << "\n";
     return kFailed;

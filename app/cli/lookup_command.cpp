@@ -24,11 +24,11 @@ void add_lookup_command(CLI::App& app, Commands& commands) {
                   "The IDs file: a CSV file with the column IDs_HMDB, IDs_LMDB, IDs_YMDB, "
                   "IDs_T3DB, or IDs (all)")
       ->required();
-  sub->add_option("--out", options->out, "The output folder");
+  sub->add_option("--out", options->out, "The output folder")->required();
   commands[sub] = [options](Terminal& terminal) {
     const RunEntry& entry = *run_for_command({"lookup", options->database});
     RunAnswers answers;
-    if (!options->out.empty()) answers.folder = options->out;
+    answers.folder = options->out;
     answers.ids_file = options->ids;
     return run_with_terminal_host(terminal, entry, std::move(answers));
   };

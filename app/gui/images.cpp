@@ -7,6 +7,9 @@
 namespace metaweave::gui {
 
 QString image_path(const QString& name) {
+  // A data folder that is set is the one place the pictures are.
+  if (const QString data = qEnvironmentVariable("METAWEAVE_DATA_DIR"); !data.isEmpty())
+    return QDir(data).filePath("logo/" + name);
   const QString here = QDir::current().filePath("logo/" + name);
   const QStringList candidates = {
       here,

@@ -1,6 +1,7 @@
 #pragma once
 // The program's pictures live in a folder named "logo", looked for in the working directory
-// first, then beside the executable, then in the source tree the program was built from.
+// first, then beside the executable, then in the source tree the program was built from; where
+// METAWEAVE_DATA_DIR is set, in its "logo" folder only.
 
 #include <QString>
 

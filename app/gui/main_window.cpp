@@ -3,18 +3,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QUrl>
 
+#include "app/gui/about_dialog.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/help_dialog.h"
 #include "app/gui/images.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "clients/core/sites.h"
+#include "clients/core/version.h"
 
 namespace metaweave::gui {
 
@@ -25,11 +28,17 @@ QPushButton* image_button(QWidget* parent, const QString& image, int x, int y) {
   auto* button = new QPushButton(parent);
   button->setObjectName(image);
   QPixmap picture(image_path(image));
-  button->setIcon(QIcon(picture));
-  button->setIconSize(picture.size());
-  button->setFixedSize(picture.size().isEmpty() ? QSize(100, 100) : picture.size());
-  button->setFlat(true);
-  button->setStyleSheet("QPushButton { border: none; padding: 0; }");
+  if (picture.isNull()) {
+    // Without its picture the button still says what it opens.
+    button->setText(QFileInfo(image).completeBaseName());
+    button->setFixedSize(120, 40);
+  } else {
+    button->setIcon(QIcon(picture));
+    button->setIconSize(picture.size());
+    button->setFixedSize(picture.size());
+    button->setFlat(true);
+    button->setStyleSheet("QPushButton { border: none; padding: 0; }");
+  }
   button->setCursor(Qt::PointingHandCursor);
   button->move(x, y);
   return button;
@@ -49,7 +58,7 @@ QLabel* picture(QWidget* parent, const QString& image, int x, int y) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainWindow");
-  setWindowTitle("Metaweave (V: 1.0.0)");
+  setWindowTitle(QString("Metaweave (V: %1)").arg(kVersion));
   setWindowIcon(window_icon());
 
   auto* area = new QWidget(this);
@@ -110,7 +119,24 @@ void MainWindow::choose_output_folder() {
 }
 
 void MainWindow::open_about_page() {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(about_page())));
+  // The home page where one is set; otherwise our own box, which opens nothing on the web.
+  if (const std::string page = about_page(); !page.empty())
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
+  else
+    show_about(this);
+}
+
+void MainWindow::show_demo_notice(const QString& ids_file) {
+  setWindowTitle(windowTitle() + " - demo");
+  auto* notice = new QLabel(
+      "Demo: runs read sample pages served by the program itself; the sample IDs file is " +
+          ids_file,
+      centralWidget());
+  notice->setObjectName("demo notice");
+  notice->setWordWrap(true);
+  notice->setFixedWidth(980);
+  notice->move(10, 440);
+  notice->show();
 }
 
 void MainWindow::open_documentation() {

@@ -11,6 +11,9 @@ class MainWindow : public QMainWindow {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
 
+  /// Says in the window that runs read the sample sites, and where the sample IDs file is.
+  void show_demo_notice(const QString& ids_file);
+
  protected:
   /// Closing the main window ends the program: every other window closes with it.
   void closeEvent(QCloseEvent* event) override;

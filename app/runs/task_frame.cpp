@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/runs/run_pages.h"
+#include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 
 namespace metaweave {
@@ -25,6 +26,8 @@ RunOutcome run_task(RunHost& host, const TaskSettings& settings,
       host.message(Box::Error, "Error", kNoFolderText);
       return RunOutcome::Refused;
     }
+    // A run killed earlier may have left its temporary files here; they are ours to clear.
+    remove_stale_partial_files(*folder, std::filesystem::file_time_type::clock::now());
     if (settings.note) host.message(Box::Information, "Note", kNoteText);
     host.status("Loading");
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -29,10 +30,53 @@ mode_t creation_mask() {
 }
 }  // namespace
 
+namespace {
+
+// The process that writes a partial file named ".NAME.metaweave-partial-PID-XXXXXX", or 0 when
+// the name is not of that pattern.
+pid_t writer_of(const std::string& name) {
+  if (name.empty() || name[0] != '.') return 0;
+  const auto marker = name.rfind(kPartialMarker);
+  if (marker == std::string::npos) return 0;
+  const std::string rest = name.substr(marker + std::strlen(kPartialMarker));
+  const auto dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || rest.size() - dash - 1 != 6) return 0;
+  for (std::size_t i = 0; i < dash; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return 0;
+  try {
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool process_alive(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int remove_stale_partial_files(const std::filesystem::path& folder,
+                               std::filesystem::file_time_type older_than) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const pid_t writer = writer_of(entry.path().filename().string());
+    // A file of this process, or of one still running, may be a run's file under way.
+    if (writer <= 0 || writer == ::getpid() || process_alive(writer)) continue;
+    std::error_code entry_ec;
+    if (!entry.is_regular_file(entry_ec) || entry.last_write_time(entry_ec) >= older_than) continue;
+    if (std::filesystem::remove(entry.path(), entry_ec)) ++removed;
+  }
+  return removed;
+}
+
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
   std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / ("." + target_.filename().string() + kPartialMarker +
+                                   std::to_string(::getpid()) + "-XXXXXX"))
+                            .string();
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) throw FileError("cannot create " + target_.string() + ": " + reason());
   // mkstemp creates the file 0600; give it the mode an ordinary new file gets.

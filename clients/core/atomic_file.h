@@ -8,6 +8,14 @@
 
 namespace metaweave {
 
+/// In the name of every temporary file: ".NAME.metaweave-partial-PID-XXXXXX", beside NAME.
+inline constexpr const char* kPartialMarker = ".metaweave-partial-";
+
+/// Removes the temporary files of ours in `folder` that a process which no longer runs left
+/// behind (it was killed) and that are older than `older_than`; returns how many.
+int remove_stale_partial_files(const std::filesystem::path& folder,
+                               std::filesystem::file_time_type older_than);
+
 class AtomicFile {
  public:
   /// Creates the temporary file in the folder of `target`; fails with FileError.

@@ -1,5 +1,7 @@
 #include "clients/core/csv.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -104,21 +106,47 @@ std::vector<std::vector<std::string>> parse_csv(std::string_view text) {
   return records;
 }
 
-std::vector<std::string> read_ids_file(const std::filesystem::path& path,
-                                       const std::string& column) {
+namespace {
+
+std::string read_whole_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw FileError("cannot read the IDs file " + path.string() + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("cannot read the IDs file " + path.string());
+  if (!in)
+    throw FileError("cannot read the IDs file " + path.string() + ": " + std::strerror(errno));
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  if (in.bad()) throw FileError("cannot read the IDs file " + path.string());
-  auto records = parse_csv(buffer.str());
+  if (in.bad())
+    throw FileError("cannot read the IDs file " + path.string() + ": " + std::strerror(errno));
+  return buffer.str();
+}
+
+// Why a header without the column may not be a comma-separated header at all.
+std::string header_hint(const std::vector<std::string>& header) {
+  if (header.size() != 1) return {};
+  const std::string& line = header[0];
+  const char* kind = line.find(';') != std::string::npos    ? "semicolon"
+                     : line.find('\t') != std::string::npos ? "tab"
+                                                            : nullptr;
+  if (!kind) return {};
+  return "; it looks " + std::string(kind) + "-separated (columns are separated by \",\"), its " +
+         "header reads \"" + line + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> read_ids_file(const std::filesystem::path& path,
+                                       const std::string& column) {
+  auto records = parse_csv(read_whole_file(path));
 
   std::optional<std::size_t> position;
   if (!records.empty())
     for (std::size_t i = 0; i < records[0].size() && !position; ++i)
       if (trim(records[0][i]) == column) position = i;
   if (!position)
-    throw ArgumentError("the IDs file " + path.string() + " has no column \"" + column + "\"");
+    throw ArgumentError("the IDs file " + path.string() + " has no column \"" + column + "\"" +
+                        (records.empty() ? std::string() : header_hint(records[0])));
 
   std::vector<std::string> ids;
   for (std::size_t r = 1; r < records.size(); ++r) {
@@ -126,6 +154,9 @@ std::vector<std::string> read_ids_file(const std::filesystem::path& path,
     std::string id = trim(records[r][*position]);
     if (!id.empty()) ids.push_back(std::move(id));
   }
+  if (ids.empty())
+    throw ArgumentError("the column " + column + " of the IDs file " + path.string() +
+                        " holds no accession");
   return ids;
 }
 

@@ -34,8 +34,11 @@ struct ThreadHandle {
   }
 };
 
+thread_local ThreadHandle* this_thread_handle = nullptr;
+
 CURL* thread_handle() {
   thread_local ThreadHandle handle;
+  this_thread_handle = &handle;
   if (!handle.curl) throw Error("cannot start an HTTP session");
   curl_easy_reset(handle.curl);
   return handle.curl;
@@ -81,6 +84,12 @@ long perform(CURL* curl, const std::string& url, char* error_buffer) {
 }
 
 }  // namespace
+
+void close_thread_connections() {
+  if (!this_thread_handle || !this_thread_handle->curl) return;
+  curl_easy_cleanup(this_thread_handle->curl);
+  this_thread_handle->curl = curl_easy_init();
+}
 
 HttpSettings http_settings() {
   std::lock_guard lock(settings_mutex);

@@ -32,6 +32,10 @@ struct HttpResponse {
 /// failure or a status of 400 or above.
 HttpResponse http_get(const std::string& url);
 
+/// Closes the connections that the calling thread keeps open for its next requests (a server
+/// that is about to stop need not wait for them to time out).
+void close_thread_connections();
+
 /// One GET of `url` whose body is saved to `path`, written whole (temporary file, then rename).
 void http_download(const std::string& url, const std::filesystem::path& path);
 

@@ -15,7 +15,8 @@ struct Sites {
   std::string smpdb = "https://smpdb.ca";
   std::string kegg_rest = "https://rest.kegg.jp";
   std::string respect = "http://spectra.psc.riken.jp";
-  std::string about_page = "https://github.com/metaweave/metaweave";
+  /// The project's home page, opened by Help > "About..." where set; empty: the About box.
+  std::string about_page = "";
 };
 
 /// The public sites, overridden by METAWEAVE_HMDB_SITE, METAWEAVE_LMDB_SITE,

@@ -42,9 +42,8 @@ TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
     const char* err_contains;
   };
   const Case cases[] = {
-      {{"lookup", "hmdb", "--ids", ids},
-       kFailed,
-       "Error: Please select a folder to save the result in"},
+      // Every subcommand that writes files needs its folder.
+      {{"lookup", "hmdb", "--ids", ids}, kUsage, "--out is required"},
       {{"lookup", "lmdb", "--ids", ids, "--out", (dir / "o").string()},
        kFailed,
        "has no column \"IDs_LMDB\""},
@@ -58,6 +57,29 @@ TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
     auto r = run(c.args);
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_NE(r.err.find(c.err_contains), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(LookupCommand, EachPageThatCouldNotBeReadIsNamedOnTheErrorOutput) {
+  sites.fail("/t3db/toxins/T3D0001", {.status = 503});
+  auto r = run({"lookup", "t3db", "--ids", ids, "--out", (dir / "out").string()});
+  ASSERT_EQ(r.code, kDone) << r.err;
+  const std::string line = "metaweave-cli: cannot read T3D0001: HTTP status 503 for " +
+                           sites.base() + "/t3db/toxins/T3D0001\n";
+  // One line for each of the three sections that read the page.
+  std::size_t lines = 0;
+  for (auto at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1)) ++lines;
+  EXPECT_EQ(lines, 3u) << r.err;
+}
+
+TEST_F(LookupCommand, DemoIsTakenBeforeOrAfterTheSubcommand) {
+  for (auto args : {std::vector<std::string>{"--demo", "lookup", "ymdb"},
+                    std::vector<std::string>{"lookup", "ymdb", "--demo"}}) {
+    args.insert(args.end(), {"--ids", dir.write("y.csv", "IDs_YMDB\nYMDB00001\n").string(), "--out",
+                             (dir / "demo").string()});
+    auto r = run(args);
+    EXPECT_EQ(r.code, kDone) << r.err;
+    EXPECT_NE(r.err.find("Demo mode: sample sites at http://127.0.0.1:"), std::string::npos);
   }
 }
 

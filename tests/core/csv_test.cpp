@@ -62,7 +62,6 @@ TEST(ReadIdsFile, ReadsTheNamedColumnInRowOrder) {
       {"IDs_LMDB,IDs_HMDB\nLMDB00001,HMDB0000122\n, HMDB0000064 \n,HMDB0000001\n",
        {"HMDB0000122", "HMDB0000064", "HMDB0000001"}},
       {"IDs_HMDB,IDs_T3DB\nHMDB0000122,T3D0001\n,T3D0002\n", {"HMDB0000122"}},
-      {"IDs_HMDB\n", {}},
   };
   for (const auto& c : cases) {
     auto file = dir.write("ids.csv", c.content);
@@ -81,6 +80,34 @@ TEST(ReadIdsFile, AMissingColumnNamesTheColumnAndTheFile) {
     EXPECT_NE(std::string(e.what()).find("my ids.csv"), std::string::npos);
   }
   EXPECT_THROW(read_ids_file(dir / "absent.csv", "IDs"), FileError);
+}
+
+TEST(ReadIdsFile, AFileThatCannotServeSaysWhy) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "a folder.csv");
+  struct Case {
+    std::filesystem::path file;
+    std::vector<const char*> said;
+  };
+  const Case cases[] = {
+      {dir / "a folder.csv", {"cannot read the IDs file", "a folder.csv", "it is a folder"}},
+      {dir / "absent.csv", {"cannot read the IDs file", "absent.csv", "No such file"}},
+      {dir.write("semi.csv", "IDs_LMDB;IDs_HMDB\nLMDB00001;HMDB0000122\n"),
+       {"has no column \"IDs_HMDB\"", "semicolon-separated", "\"IDs_LMDB;IDs_HMDB\""}},
+      {dir.write("tabs.csv", "IDs_LMDB\tIDs_HMDB\nLMDB00001\tHMDB0000122\n"),
+       {"has no column \"IDs_HMDB\"", "tab-separated"}},
+      {dir.write("empty.csv", "IDs_HMDB,IDs_LMDB\n,LMDB00001\n"),
+       {"the column IDs_HMDB of the IDs file", "holds no accession"}},
+  };
+  for (const Case& c : cases) {
+    try {
+      read_ids_file(c.file, "IDs_HMDB");
+      ADD_FAILURE() << c.file;
+    } catch (const Error& e) {
+      for (const char* part : c.said)
+        EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -23,10 +23,12 @@
 #include "app/gui/form_dialog.h"
 #include "app/gui/form_reader.h"
 #include "app/gui/gui_run_host.h"
+#include "app/gui/help_dialog.h"
 #include "app/gui/main_window.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "app/gui/status_panel.h"
+#include "app/runs/run_table.h"
 #include "app/runs/runs_under_way.h"
 #include "app/runs/task_frame.h"
 #include "sample_sites/sample_sites.h"
@@ -293,6 +295,59 @@ class GuiTest : public QObject {
     QTRY_COMPARE(dialog->panel()->progress_value(), 40);
     QCOMPARE(window->progress_value(), 0);
     dialog->close();
+  }
+
+  void helpMenuOpensAboutAndDocumentation() {
+    MainWindow window;
+    menu_action(window, "About...")->trigger();
+    QTRY_COMPARE(windows_named("About").size(), std::size_t(1));
+    const QString about = windows_named("About").front()->findChild<QLabel*>("about text")->text();
+    QVERIFY(about.contains("Metaweave 1.0.0"));
+    for (const char* site :
+         {"https://hmdb.ca", "https://lmdb.ca", "https://www.ymdb.ca", "http://www.t3db.ca",
+          "https://smpdb.ca", "https://www.kegg.jp", "http://spectra.psc.riken.jp"})
+      QVERIFY2(about.contains(site), site);
+    // The sites in force are the sample sites of this test.
+    QVERIFY(about.contains(QString::fromStdString(sites_->base())));
+
+    menu_action(window, "Documentation")->trigger();
+    QTRY_COMPARE(windows_named("Documentation").size(), std::size_t(1));
+    const QString help = help_text();
+    for (const RunEntry& run : run_table())
+      for (const std::string& file : run.files)
+        QVERIFY2(
+            help.contains(
+                QString::fromStdString(file_written(file, "\x01")).replace("\x01", "<i>name</i>")),
+            file.c_str());
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "About" || w->objectName() == "Documentation") w->close();
+  }
+
+  void closingTheMainWindowOrExitEndsEveryWindow() {
+    for (const char* how : {"close", "Exit"}) {
+      auto* window = new MainWindow;
+      window->show();
+      button(window->centralWidget(), "HMDB.png")->click();
+      button(window->centralWidget(), "logo.v1.png")->click();
+      QCOMPARE(windows_named("GUI_HMDB").size(), std::size_t(1));
+      if (std::string(how) == "close")
+        window->close();
+      else
+        menu_action(*window, "Exit")->trigger();
+      QTRY_VERIFY2(windows_named("GUI_HMDB").empty() && windows_named("GUI_ALL").empty(), how);
+      QVERIFY(!window->isVisible());
+      delete window;
+    }
+  }
+
+  void aMissingPictureGivesAButtonWithItsName() {
+    testing::TempDir empty;
+    qputenv("METAWEAVE_DATA_DIR", QByteArray::fromStdString(empty.path().string()));
+    MainWindow window;
+    qunsetenv("METAWEAVE_DATA_DIR");
+    QPushButton* hmdb = button(window.centralWidget(), "HMDB.png");
+    QCOMPARE(hmdb->text(), QString("HMDB"));
+    QVERIFY(hmdb->width() > 0 && hmdb->height() > 0);
   }
 
   void folderChooserSetsAndCancelClears() {
