@@ -134,8 +134,8 @@ void MainWindow::show_demo_notice(const QString& ids_file) {
       centralWidget());
   notice->setObjectName("demo notice");
   notice->setWordWrap(true);
-  notice->setFixedWidth(980);
-  notice->move(10, 440);
+  // In the free space left of the ReSpect picture, above "Powered and supported by:".
+  notice->setGeometry(10, 395, 370, 70);
   notice->show();
 }
 
