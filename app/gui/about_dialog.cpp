@@ -1,11 +1,8 @@
 #include "app/gui/about_dialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QVBoxLayout>
 
-#include "app/gui/run_window.h"
+#include "app/gui/text_box.h"
 #include "clients/core/sites.h"
 #include "clients/core/version.h"
 
@@ -52,21 +49,13 @@ QString about_text() {
 }  // namespace
 
 void show_about(QWidget* parent) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName("About");
-  dialog->setWindowTitle("About Metaweave");
-  dialog->setWindowIcon(window_icon());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* text = new QLabel(about_text(), dialog);
-  text->setObjectName("about text");
-  text->setOpenExternalLinks(true);
-  text->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-  layout->addWidget(buttons);
-  dialog->show();
+  show_text_box(parent, "About", "About Metaweave", [](QWidget* window) -> QWidget* {
+    auto* text = new QLabel(about_text(), window);
+    text->setObjectName("about text");
+    text->setOpenExternalLinks(true);
+    text->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    return text;
+  });
 }
 
 }  // namespace metaweave::gui

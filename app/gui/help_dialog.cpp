@@ -1,11 +1,9 @@
 #include "app/gui/help_dialog.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QTextBrowser>
-#include <QVBoxLayout>
 
-#include "app/gui/run_window.h"
+#include "app/gui/text_box.h"
 #include "app/runs/run_table.h"
 
 namespace metaweave::gui {
@@ -63,20 +61,13 @@ QString help_text() {
 }
 
 void show_help(QWidget* parent) {
-  auto* dialog = new QDialog(parent);
-  dialog->setObjectName("Documentation");
-  dialog->setWindowTitle("Metaweave documentation");
-  dialog->setWindowIcon(window_icon());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* text = new QTextBrowser(dialog);
-  text->setHtml(help_text());
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-  layout->addWidget(buttons);
-  dialog->resize(620, 560);
-  dialog->show();
+  QDialog* box = show_text_box(parent, "Documentation", "Metaweave documentation",
+                               [](QWidget* window) -> QWidget* {
+                                 auto* text = new QTextBrowser(window);
+                                 text->setHtml(help_text());
+                                 return text;
+                               });
+  box->resize(620, 560);
 }
 
 }  // namespace metaweave::gui
