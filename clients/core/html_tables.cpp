@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -38,50 +39,65 @@ struct GridCell {
 using GridRow = std::vector<GridCell>;
 
 // Lays the rows out on a grid: a cell spanning columns or rows fills every position it covers.
+// A row's own cells come first: each takes the next positions of its row, as many as its
+// colspan, whatever the rows above carry down there. A cell carried down from a row above
+// (a rowspan) goes to its column when that comes up between the row's own cells; when an own
+// cell has taken that position, the carried cell follows right after it, pushing the rest of the
+// row to the right. Carried cells left over after the last own cell close the row, each at its
+// column or, when that is taken, right after the cells before it. A carried cell keeps its first
+// column for the rows below. Rows carried past the last row of the table add rows of their own,
+// of the carried cells only; `rows` gains an empty row for each (in the section of the last
+// row), so that it stays parallel to the grid.
 std::vector<GridRow> lay_out(std::vector<RawRow>& rows) {
   struct Carry {
-    int rows_left = 0;
+    std::size_t column;  // where the spanning cell stood in its own row
+    int rows_left;       // rows still to fill, this one included
     GridCell cell;
   };
-  std::vector<Carry> carries;
+  // In the order the row above placed them.
+  std::deque<Carry> carries;
   std::vector<GridRow> grid;
   grid.reserve(rows.size());
+
+  const auto place_carry = [](std::deque<Carry>& from, GridRow& out, std::deque<Carry>& next) {
+    Carry carry = std::move(from.front());
+    from.pop_front();
+    if (out.size() < carry.column) out.resize(carry.column);  // a short row: missing cells between
+    if (carry.rows_left > 1) next.push_back({carry.column, carry.rows_left - 1, carry.cell});
+    out.push_back(std::move(carry.cell));
+  };
+
   for (RawRow& row : rows) {
     GridRow out;
-    out.reserve(row.cells.size());
-    std::size_t col = 0;
+    out.reserve(row.cells.size() + carries.size());
+    std::deque<Carry> next;
     for (RawCell& cell : row.cells) {
-      while (col < carries.size() && carries[col].rows_left > 0) {
-        out.push_back(carries[col].cell);
-        --carries[col].rows_left;
-        ++col;
-      }
+      while (!carries.empty() && carries.front().column <= out.size())
+        place_carry(carries, out, next);
       GridCell value;
       value.header = cell.header;
       if (!cell.text.empty()) value.text = std::move(cell.text);
-      for (int k = 0; k < cell.colspan; ++k, ++col) {
-        if (cell.rowspan > 1) {
-          if (carries.size() <= col) carries.resize(col + 1);
-          carries[col] = {cell.rowspan - 1, value};
-        }
+      for (int k = 0; k < cell.colspan; ++k) {
+        if (cell.rowspan > 1) next.push_back({out.size(), cell.rowspan - 1, value});
         if (k + 1 < cell.colspan)
           out.push_back(value);
         else
           out.push_back(std::move(value));
       }
     }
-    // Cells carried down from above may stand beyond the row's last own cell.
-    std::size_t filled = out.size();
-    for (; col < carries.size(); ++col) {
-      if (carries[col].rows_left > 0) {
-        out.resize(col);
-        out.push_back(carries[col].cell);
-        --carries[col].rows_left;
-        filled = out.size();
-      }
-    }
-    out.resize(filled);
+    while (!carries.empty()) place_carry(carries, out, next);
     grid.push_back(std::move(out));
+    carries = std::move(next);
+  }
+
+  const bool last_in_head = !rows.empty() && rows.back().in_head;
+  while (!carries.empty()) {
+    GridRow out;
+    std::deque<Carry> next;
+    while (!carries.empty()) place_carry(carries, out, next);
+    grid.push_back(std::move(out));
+    rows.push_back(RawRow{{}, last_in_head});
+    carries = std::move(next);
   }
   return grid;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "clients/core/csv.h"
+
 namespace metaweave {
 namespace {
 
@@ -82,6 +84,60 @@ TEST(PageTables, RowspanReachingPastTheRowsOwnCells) {
   auto t = parse_page_tables(
       "<table><tr><td>a</td><td rowspan=2>b</td></tr><tr><td>c</td></tr></table>")[0];
   EXPECT_EQ(texts(t.rows[1]), (Texts{"c", "b"}));
+}
+
+// Row and column spans together: a row's own cells take their positions first, a cell carried
+// down by a rowspan follows them where they took its place, and keeps its column below.
+TEST(PageTables, SpansOfRowsAndColumnsTogether) {
+  struct Case {
+    const char* what;
+    const char* html;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"a colspan over a carried cell pushes it right, and a later row stays whole",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td rowspan=2>b</td><td>c</td></tr>"
+       "<tr><td colspan=2>x</td></tr>"
+       "<tr><td>p</td><td>q</td><td>r</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,x,b\n2,p,q,r\n"},
+      {"a pushed cell returns to its column in the rows below",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td rowspan=3>b</td><td>c</td></tr>"
+       "<tr><td colspan=2>x</td></tr>"
+       "<tr><td>p</td><td>q</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,x,b\n2,p,b,q\n"},
+      {"a carried cell after a short row keeps its column",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td>b</td><td rowspan=2>c</td></tr>"
+       "<tr><td>x</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,,c\n"},
+      {"a cell spanning rows and columns fills the block",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td rowspan=2 colspan=2>w</td><td>1</td></tr>"
+       "<tr><td>2</td></tr></table>",
+       ",A,B,C\n0,w,w,1\n1,w,w,2\n"},
+      {"a rowspan reaching past the last row adds rows of the carried cells",
+       "<table><tr><th>A</th><th>B</th></tr>"
+       "<tr><td>a</td><td rowspan=3>b</td></tr>"
+       "<tr><td>c</td></tr></table>",
+       ",A,B\n0,a,b\n1,c,b\n2,,b\n"},
+      {"a colspan wider than the header adds columns named by position",
+       "<table><tr><th>A</th><th>B</th></tr>"
+       "<tr><td colspan=3>w</td></tr>"
+       "<tr><td>p</td><td>q</td></tr></table>",
+       ",A,B,2\n0,w,w,w\n1,p,q,\n"},
+      {"spans of 0, below 0 or not a number count as 1",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td colspan=0>z</td><td rowspan=0>y</td><td colspan=-2 rowspan=x>v</td></tr>"
+       "<tr><td>p</td><td>q</td><td>r</td></tr></table>",
+       ",A,B,C\n0,z,y,v\n1,p,q,r\n"},
+  };
+  for (const auto& c : cases) {
+    auto tables = parse_page_tables(c.html);
+    ASSERT_EQ(tables.size(), 1u) << c.what;
+    EXPECT_EQ(csv_text(tables[0]), c.csv) << c.what;
+  }
 }
 
 TEST(CellText, WhiteSpaceRule) {
