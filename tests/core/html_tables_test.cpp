@@ -13,6 +13,7 @@ std::vector<std::string> texts(const std::vector<Cell>& row) {
   return out;
 }
 
+using namespace std::string_literals;
 using Names = std::vector<ColumnName>;
 using Texts = std::vector<std::string>;
 
@@ -217,6 +218,46 @@ TEST(PageTables, MalformedMarkupIsRecovered) {
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(texts(tables[0].rows[0]), (Texts{"a", "b"}));
   EXPECT_EQ(texts(tables[0].rows[1]), (Texts{"c", "<missing>"}));
+}
+
+// The charset the HTTP answer declared counts; without one, the page's meta charset does.
+TEST(PageTables, BytesAreReadInTheCharsetThatCounts) {
+  // "146 °C" in UTF-8 and in ISO-8859-1.
+  const std::string utf8 = "146 \xC2\xB0"s + "C";
+  const std::string latin1 = "146 \xB0"s + "C";
+  const std::string meta_latin1 = "<head><meta charset=\"iso-8859-1\"></head>";
+  const std::string meta_utf8 = "<head><meta charset=\"utf-8\"></head>";
+  auto page = [](const std::string& head, const std::string& cell) {
+    return "<html>" + head + "<body><p>x</p><table><tr><td>" + cell + "</td></tr></table>";
+  };
+  struct Case {
+    const char* what;
+    std::string html;
+    const char* declared;  // the answer's charset; "" when it gave none
+    std::string cell;      // the cell of the table's first row, in UTF-8
+  };
+  const Case cases[] = {
+      {"UTF-8, nothing declared", page("", utf8), "", utf8},
+      {"UTF-8 declared, no meta", page("", utf8), "utf-8", utf8},
+      {"a byte that is not UTF-8 spoils only itself", "<p>\xFF</p>" + page("", utf8), "UTF-8",
+       utf8},
+      {"the declared charset beats the meta charset", page(meta_latin1, utf8), "utf-8", utf8},
+      {"ISO-8859-1 declared", page(meta_utf8, latin1), "iso-8859-1", utf8},
+      {"nothing declared: the meta charset", page(meta_latin1, latin1), "", utf8},
+      {"an unknown charset is no declaration", page(meta_latin1, latin1), "x-unheard-of", utf8},
+      {"windows-1252 quotes and euro", page("", "\x93q\x94 \x80"), "windows-1252",
+       "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC"},
+      {"ISO-8859-1 read as windows-1252", page("", "\x96"), "ISO-8859-1", "\xE2\x80\x93"},
+      {"a charset libxml2 converts", page("", "\xC6\xFC\xCB\xDC"), "EUC-JP",
+       "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"a byte-order mark beats the declaration", "\xEF\xBB\xBF" + page("", utf8), "iso-8859-1",
+       utf8},
+  };
+  for (const auto& c : cases) {
+    auto tables = parse_page_tables(c.html, false, c.declared);
+    ASSERT_EQ(tables.size(), 1u) << c.what;
+    EXPECT_EQ(cell_text(tables[0].rows[0][0]), c.cell) << c.what;
+  }
 }
 
 TEST(Utf8, InvalidBytesAreReplaced) {
