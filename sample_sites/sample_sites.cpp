@@ -31,6 +31,9 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 
 std::string content_type_of(const std::filesystem::path& file) {
   const auto ext = file.extension().string();
+  // A page written in ISO-8859-1, whose charset only the answer's header gives.
+  if (file.stem().extension() == ".latin1" && ext == ".html")
+    return "text/html; charset=iso-8859-1";
   if (ext == ".html") return "text/html; charset=utf-8";
   if (ext == ".png") return "image/png";
   if (ext == ".svg") return "image/svg+xml";

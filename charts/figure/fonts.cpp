@@ -6,30 +6,40 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
-#include "charts/figure/chart_error.h"
+#include <unistd.h>
 
-#ifndef METAWEAVE_CHART_FONT
-#define METAWEAVE_CHART_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
+#include "charts/figure/chart_error.h"
 
 namespace metaweave::charts {
 namespace {
 
-QString g_family;  // written once under the once_flag, then only read
+const QString kFamily = QStringLiteral("DejaVu Sans");
+
+std::mutex g_mutex;  // held while the facility gets ready
+std::atomic<bool> g_ready{false};
+QString g_family;  // written once under g_mutex before g_ready is set, then only read
 
 // Text is measured on a device of 720 dpi, where one point is ten pixels: fine enough that the
 // measures match those of any image the chart is drawn on.
 constexpr double kMeasureDpi = 720.0;
 
-void start_gui_if_needed() {
+// The thread that runs main(): the one whose thread id is the process id. Qt wants its
+// application object made there.
+bool on_main_thread() {
+  return ::gettid() == ::getpid();
+}
+
+void start_gui_if_needed(const char* off_main_thread) {
   if (QCoreApplication::instance() != nullptr) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
       throw ChartError("charts need a QGuiApplication, but this program made a QCoreApplication");
     return;
   }
+  if (!on_main_thread()) throw ChartError(off_main_thread);
   // A library call from a plain program or a test: give Qt the application object it needs for
   // fonts. Off-screen, because charts never show a window.
   static int argc = 3;
@@ -42,26 +52,38 @@ void start_gui_if_needed() {
   (void)app;
 }
 
-}  // namespace
-
-void ensure_chart_fonts() {
-  static std::once_flag once;
-  static std::string failure;
-  std::call_once(once, [] {
-    try {
-      start_gui_if_needed();
-    } catch (const ChartError& e) {
-      failure = e.what();
+// The chart font, as the system's font configuration knows it.
+void find_chart_font() {
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (family.compare(kFamily, Qt::CaseInsensitive) == 0) {
+      g_family = family;
       return;
     }
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(METAWEAVE_CHART_FONT));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (id < 0 || families.isEmpty())
-      failure = "cannot load the chart font " + std::string(METAWEAVE_CHART_FONT);
-    else
-      g_family = families.front();
-  });
-  if (!failure.empty()) throw ChartError(failure);
+  }
+  throw ChartError(
+      "the chart font DejaVu Sans is not installed (Debian package fonts-dejavu-core)");
+}
+
+void get_ready(const char* off_main_thread) {
+  if (g_ready.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(g_mutex);
+  if (g_ready.load(std::memory_order_relaxed)) return;
+  start_gui_if_needed(off_main_thread);
+  find_chart_font();
+  g_ready.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+void prepare_chart_facility() {
+  get_ready("charts::prepare_chart_facility() must be called on the main thread");
+}
+
+void ensure_chart_fonts() {
+  get_ready(
+      "this program has no Qt application: a chart drawn outside the main thread needs "
+      "charts::prepare_chart_facility() called on the main thread first");
 }
 
 QFont chart_font(double points) {

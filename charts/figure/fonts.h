@@ -12,11 +12,17 @@ class QPaintDevice;
 
 namespace metaweave::charts {
 
-/// Makes text drawing possible in this process: creates an off-screen QGuiApplication when the
-/// caller has none, and loads DejaVu Sans from its installed file. Safe to call from any thread,
-/// any number of times; a program that draws charts from several threads does best to call it
-/// once from its main thread first. Throws ChartError when the font file cannot be loaded or the
-/// program has made a QCoreApplication (which cannot draw text).
+/// Readies the chart facility; a program that draws charts outside its main thread calls it on
+/// the main thread before it starts them. Creates an off-screen QGuiApplication when the
+/// program has no application object (Qt wants it made on the main thread) and finds DejaVu
+/// Sans among the installed fonts. Any number of calls. Throws ChartError when called outside
+/// the main thread of a program without an application, when the program made a
+/// QCoreApplication (which cannot draw text), or when DejaVu Sans is not installed.
+void prepare_chart_facility();
+
+/// What drawing calls first: prepare_chart_facility() unless that has succeeded already. On the
+/// main thread it readies the facility itself; on another thread of a program without an
+/// application it throws ChartError instead, since Qt's application object cannot be made there.
 void ensure_chart_fonts();
 
 /// The chart font at a size in points (DejaVu Sans, no hinting so sizes scale exactly).

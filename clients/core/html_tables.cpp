@@ -1,9 +1,12 @@
 #include "clients/core/html_tables.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -39,50 +42,65 @@ struct GridCell {
 using GridRow = std::vector<GridCell>;
 
 // Lays the rows out on a grid: a cell spanning columns or rows fills every position it covers.
+// A row's own cells come first: each takes the next positions of its row, as many as its
+// colspan, whatever the rows above carry down there. A cell carried down from a row above
+// (a rowspan) goes to its column when that comes up between the row's own cells; when an own
+// cell has taken that position, the carried cell follows right after it, pushing the rest of the
+// row to the right. Carried cells left over after the last own cell close the row, each at its
+// column or, when that is taken, right after the cells before it. A carried cell keeps its first
+// column for the rows below. Rows carried past the last row of the table add rows of their own,
+// of the carried cells only; `rows` gains an empty row for each (in the section of the last
+// row), so that it stays parallel to the grid.
 std::vector<GridRow> lay_out(std::vector<RawRow>& rows) {
   struct Carry {
-    int rows_left = 0;
+    std::size_t column;  // where the spanning cell stood in its own row
+    int rows_left;       // rows still to fill, this one included
     GridCell cell;
   };
-  std::vector<Carry> carries;
+  // In the order the row above placed them.
+  std::deque<Carry> carries;
   std::vector<GridRow> grid;
   grid.reserve(rows.size());
+
+  const auto place_carry = [](std::deque<Carry>& from, GridRow& out, std::deque<Carry>& next) {
+    Carry carry = std::move(from.front());
+    from.pop_front();
+    if (out.size() < carry.column) out.resize(carry.column);  // a short row: missing cells between
+    if (carry.rows_left > 1) next.push_back({carry.column, carry.rows_left - 1, carry.cell});
+    out.push_back(std::move(carry.cell));
+  };
+
   for (RawRow& row : rows) {
     GridRow out;
-    out.reserve(row.cells.size());
-    std::size_t col = 0;
+    out.reserve(row.cells.size() + carries.size());
+    std::deque<Carry> next;
     for (RawCell& cell : row.cells) {
-      while (col < carries.size() && carries[col].rows_left > 0) {
-        out.push_back(carries[col].cell);
-        --carries[col].rows_left;
-        ++col;
-      }
+      while (!carries.empty() && carries.front().column <= out.size())
+        place_carry(carries, out, next);
       GridCell value;
       value.header = cell.header;
       if (!cell.text.empty()) value.text = std::move(cell.text);
-      for (int k = 0; k < cell.colspan; ++k, ++col) {
-        if (cell.rowspan > 1) {
-          if (carries.size() <= col) carries.resize(col + 1);
-          carries[col] = {cell.rowspan - 1, value};
-        }
+      for (int k = 0; k < cell.colspan; ++k) {
+        if (cell.rowspan > 1) next.push_back({out.size(), cell.rowspan - 1, value});
         if (k + 1 < cell.colspan)
           out.push_back(value);
         else
           out.push_back(std::move(value));
       }
     }
-    // Cells carried down from above may stand beyond the row's last own cell.
-    std::size_t filled = out.size();
-    for (; col < carries.size(); ++col) {
-      if (carries[col].rows_left > 0) {
-        out.resize(col);
-        out.push_back(carries[col].cell);
-        --carries[col].rows_left;
-        filled = out.size();
-      }
-    }
-    out.resize(filled);
+    while (!carries.empty()) place_carry(carries, out, next);
     grid.push_back(std::move(out));
+    carries = std::move(next);
+  }
+
+  const bool last_in_head = !rows.empty() && rows.back().in_head;
+  while (!carries.empty()) {
+    GridRow out;
+    std::deque<Carry> next;
+    while (!carries.empty()) place_carry(carries, out, next);
+    grid.push_back(std::move(out));
+    rows.push_back(RawRow{{}, last_in_head});
+    carries = std::move(next);
   }
   return grid;
 }
@@ -300,13 +318,101 @@ void on_text(void* builder, const xmlChar* text, int length) {
   static_cast<TableBuilder*>(builder)->append_text(reinterpret_cast<const char*>(text), length);
 }
 
+// The charset parameter of a Content-Type, without quotes; empty when it names none.
 std::string charset_of(const std::string& content_type) {
-  auto at = content_type.find("charset=");
-  if (at == std::string::npos) return "UTF-8";
+  std::string lower = content_type;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto at = lower.find("charset=");
+  if (at == std::string::npos) return {};
   std::string charset = content_type.substr(at + 8);
-  charset = charset.substr(0, charset.find_first_of("; "));
+  charset = charset.substr(0, charset.find_first_of("; \t"));
   charset.erase(std::remove(charset.begin(), charset.end(), '"'), charset.end());
-  return charset.empty() ? "UTF-8" : charset;
+  return charset;
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0.
+std::size_t utf8_sequence_at(const unsigned char* s, std::size_t i, std::size_t n) {
+  const unsigned char c = s[i];
+  const std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
+  bool ok = len > 0 && i + len <= n;
+  for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
+  if (ok && len > 1) {
+    // Reject overlong forms, surrogates and code points above U+10FFFF.
+    unsigned cp = c & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+    static const unsigned min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = cp >= min_for_len[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+  }
+  return ok ? len : 0;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0, len; i < text.size(); i += len)
+    if (!(len = utf8_sequence_at(s, i, text.size()))) return false;
+  return true;
+}
+
+void append_utf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// windows-1252 as browsers read it: ISO-8859-1 but for 0x80-0x9F, where the five bytes that
+// windows-1252 leaves free stay the control characters of the same number.
+std::string windows_1252_to_utf8(std::string_view text) {
+  static const unsigned short k80to9F[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (unsigned char c : text) {
+    if (c >= 0x80 && c < 0xA0)
+      append_utf8(out, k80to9F[c - 0x80]);
+    else
+      append_utf8(out, c);
+  }
+  return out;
+}
+
+// What the page's bytes are, by the charset its HTTP answer declared. The names are those of
+// the web's encoding labels: ISO-8859-1 and US-ASCII mean windows-1252 there.
+enum class Declared { Nothing, Utf8, Windows1252, Other };
+
+Declared declared_charset(const char* name) {
+  if (!name) return Declared::Nothing;
+  std::string label = name;
+  std::transform(label.begin(), label.end(), label.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  label.erase(0, label.find_first_not_of(" \t\"'"));
+  label.erase(label.find_last_not_of(" \t\"'") + 1);
+  if (label.empty()) return Declared::Nothing;
+  static const char* const utf8[] = {"utf-8",         "utf8",          "unicode-1-1-utf-8",
+                                     "unicode11utf8", "unicode20utf8", "x-unicode20utf8"};
+  static const char* const windows_1252[] = {
+      "windows-1252", "x-cp1252",      "cp1252",          "iso-8859-1",  "iso8859-1",
+      "iso88591",     "iso_8859-1",    "iso_8859-1:1987", "iso-ir-100",  "latin1",
+      "l1",           "cp819",         "ibm819",          "csisolatin1", "us-ascii",
+      "ascii",        "ansi_x3.4-1968"};
+  for (const char* l : utf8)
+    if (label == l) return Declared::Utf8;
+  for (const char* l : windows_1252)
+    if (label == l) return Declared::Windows1252;
+  return Declared::Other;
 }
 
 }  // namespace
@@ -351,22 +457,7 @@ std::string valid_utf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
-    unsigned char c = s[i];
-    std::size_t len = c < 0x80           ? 1
-                      : (c >> 5) == 0x6  ? 2
-                      : (c >> 4) == 0xE  ? 3
-                      : (c >> 3) == 0x1E ? 4
-                                         : 0;
-    bool ok = len > 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
-    if (ok && len > 1) {
-      // Reject overlong forms, surrogates and code points above U+10FFFF.
-      unsigned cp = c & (0x7F >> len);
-      for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-      static const unsigned min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = cp >= min_for_len[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    }
-    if (ok) {
+    if (const std::size_t len = utf8_sequence_at(s, i, n)) {
       out.append(text.substr(i, len));
       i += len;
     } else {
@@ -385,12 +476,35 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
   sax.endElement = on_end;
   sax.characters = on_text;
   sax.cdataBlock = on_text;
-  xmlCharEncoding charset = xmlParseCharEncoding(encoding);
-  if (charset == XML_CHAR_ENCODING_ERROR) charset = XML_CHAR_ENCODING_UTF8;
-  htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, charset);
-  if (!ctxt) throw Error("cannot start the HTML parser");
-  htmlCtxtUseOptions(
-      ctxt, HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  // A charset the answer declared is the one that counts, whatever the page says of itself in
+  // a meta element; one it did not declare, libxml2 takes from the meta element, or else reads
+  // UTF-8 (turning to ISO-8859-1 at the first byte that is not).
+  std::string utf8;  // the page rewritten as valid UTF-8, where that is needed
+  xmlCharEncodingHandlerPtr handler = nullptr;
+  Declared declared = declared_charset(encoding);
+  if (html.substr(0, 3) == "\xEF\xBB\xBF") {  // a byte-order mark beats any declaration
+    html.remove_prefix(3);
+    declared = Declared::Utf8;
+  }
+  if (declared == Declared::Other && !(handler = xmlFindCharEncodingHandler(encoding)))
+    declared = Declared::Nothing;  // a charset nobody knows is no declaration
+  if (declared == Declared::Utf8 && !is_valid_utf8(html)) {
+    utf8 = valid_utf8(html);
+    html = utf8;
+  } else if (declared == Declared::Windows1252) {
+    utf8 = windows_1252_to_utf8(html);
+    html = utf8;
+  }
+  htmlParserCtxtPtr ctxt =
+      htmlCreatePushParserCtxt(&sax, &builder, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  if (!ctxt) {
+    if (handler) xmlCharEncCloseFunc(handler);
+    throw Error("cannot start the HTML parser");
+  }
+  int options = HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+  if (declared != Declared::Nothing) options |= HTML_PARSE_IGNORE_ENC;
+  htmlCtxtUseOptions(ctxt, options);
+  if (handler) xmlSwitchToEncoding(ctxt, handler);  // the parser owns the handler now
   // Fed in pieces: the length argument is an int.
   constexpr std::size_t kPiece = 1 << 20;
   std::size_t at = 0;

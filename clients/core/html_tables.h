@@ -12,9 +12,16 @@ namespace metaweave {
 /// Every table element of `html`, in document order (a nested table follows the table that
 /// holds it; the outer cell keeps its text). Header: the head section's rows, else the leading
 /// rows made only of header cells; with `first_row_header`, the first row whatever its cells.
-/// Spanning cells give their text to every position they cover; short rows are padded with
-/// missing cells; an empty cell is missing; a column whose cells all read as numbers holds
+/// Spanning cells give their text to every position they cover: a row's own cells take their
+/// positions first, and a cell carried down by a rowspan follows them where they took its place
+/// (a rowspan past the last row adds rows); a span below 1 counts as 1. Short rows are padded
+/// with missing cells; an empty cell is missing; a column whose cells all read as numbers holds
 /// numbers. A page without tables gives an empty list.
+/// `encoding` is the charset that the page's HTTP answer declared, which beats a meta charset in
+/// the page; null or empty when it declared none (or one nobody knows), and then the page's meta
+/// charset counts, else UTF-8. A page declared UTF-8 reads bytes that are not UTF-8 as U+FFFD;
+/// ISO-8859-1 and US-ASCII are read as windows-1252, as browsers do. A UTF-8 byte-order mark
+/// beats every declaration.
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header = false,
                                            const char* encoding = "UTF-8");
 

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/figure/fonts.h"
 #include "charts/figure/image_file.h"
 #include "charts/figure/painter.h"
 #include "charts/figure/png_encoder.h"
 #include "charts/plotDB.h"
+#include "tests/charts/chart_test_support.h"
 
 namespace metaweave::charts {
 namespace {
@@ -173,6 +173,41 @@ TEST(ImageFile, ReplacesAnEarlierChartWholeAndKeepsItWhenAWriteFails) {
   EXPECT_EQ(read_file(path).substr(1, 3), "PNG");
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Writes that fail at the file system, not at a check made before: whatever stands in the way
+// stays as it was, and nothing is left beside it. (As root a read-only folder takes writes, so
+// the cases put something in the way instead.)
+TEST(ImageFile, AWriteTheFileSystemRefusesLeavesWhatWasThere) {
+  for (const char* ext : {".png", ".svg"}) {
+    {
+      SCOPED_TRACE(std::string("a folder where the chart would go, ") + ext);
+      TempDir dir;
+      const std::string path = dir.file(std::string("chart") + ext);
+      std::filesystem::create_directory(path);
+      { std::ofstream(path + "/earlier.png") << "an earlier chart"; }
+      try {
+        plotDB::all_plot(small_chart(2, 2, 20, path));
+        ADD_FAILURE() << "no error";
+      } catch (const ChartError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+      }
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+      EXPECT_EQ(read_file(path + "/earlier.png"), "an earlier chart");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1);
+    }
+    {
+      SCOPED_TRACE(std::string("a file where its folder would be, ") + ext);
+      TempDir dir;
+      const std::string folder = dir.file("charts");
+      { std::ofstream(folder) << "an earlier chart"; }
+      const std::string path = folder + "/chart" + ext;
+      EXPECT_THROW(plotDB::all_plot(small_chart(2, 2, 20, path)), ChartError);
+      EXPECT_EQ(read_file(folder), "an earlier chart");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+  }
 }
 
 TEST(ImageFile, UnknownExtensionOrMissingFolderFails) {

@@ -30,11 +30,31 @@ TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
             ",Value,Source\n0,Dextrose,ChE");
 }
 
+// The page's first table starts with a row of td cells: a header only with the flag.
 TEST(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
   sample_sites::Server sites;
-  auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--first-row-header"});
-  ASSERT_EQ(r.code, kDone);
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
+  struct Case {
+    bool flag;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {false,
+       ",0,1,2\n"
+       "0,Biospecimen,Status,Value\n"
+       "1,Blood,Detected and Quantified,5000.0 uM\n"
+       "2,Urine,Detected and Quantified,42.5 umol/mmol creatinine\n"},
+      {true,
+       ",Biospecimen,Status,Value\n"
+       "0,Blood,Detected and Quantified,5000.0 uM\n"
+       "1,Urine,Detected and Quantified,42.5 umol/mmol creatinine\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"tables", sites.base() + "/hmdb/td_header"};
+    if (c.flag) args.push_back("--first-row-header");
+    auto r = run(args);
+    ASSERT_EQ(r.code, kDone) << r.err;
+    EXPECT_EQ(r.out, c.csv) << "--first-row-header: " << c.flag;
+  }
 }
 
 TEST(TablesCommand, ExitCodesTellFailuresFromUsageErrors) {

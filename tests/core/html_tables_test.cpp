@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "clients/core/csv.h"
+
 namespace metaweave {
 namespace {
 
@@ -11,6 +13,7 @@ std::vector<std::string> texts(const std::vector<Cell>& row) {
   return out;
 }
 
+using namespace std::string_literals;
 using Names = std::vector<ColumnName>;
 using Texts = std::vector<std::string>;
 
@@ -82,6 +85,60 @@ TEST(PageTables, RowspanReachingPastTheRowsOwnCells) {
   auto t = parse_page_tables(
       "<table><tr><td>a</td><td rowspan=2>b</td></tr><tr><td>c</td></tr></table>")[0];
   EXPECT_EQ(texts(t.rows[1]), (Texts{"c", "b"}));
+}
+
+// Row and column spans together: a row's own cells take their positions first, a cell carried
+// down by a rowspan follows them where they took its place, and keeps its column below.
+TEST(PageTables, SpansOfRowsAndColumnsTogether) {
+  struct Case {
+    const char* what;
+    const char* html;
+    const char* csv;
+  };
+  const Case cases[] = {
+      {"a colspan over a carried cell pushes it right, and a later row stays whole",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td rowspan=2>b</td><td>c</td></tr>"
+       "<tr><td colspan=2>x</td></tr>"
+       "<tr><td>p</td><td>q</td><td>r</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,x,b\n2,p,q,r\n"},
+      {"a pushed cell returns to its column in the rows below",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td rowspan=3>b</td><td>c</td></tr>"
+       "<tr><td colspan=2>x</td></tr>"
+       "<tr><td>p</td><td>q</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,x,b\n2,p,b,q\n"},
+      {"a carried cell after a short row keeps its column",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td>a</td><td>b</td><td rowspan=2>c</td></tr>"
+       "<tr><td>x</td></tr></table>",
+       ",A,B,C\n0,a,b,c\n1,x,,c\n"},
+      {"a cell spanning rows and columns fills the block",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td rowspan=2 colspan=2>w</td><td>1</td></tr>"
+       "<tr><td>2</td></tr></table>",
+       ",A,B,C\n0,w,w,1\n1,w,w,2\n"},
+      {"a rowspan reaching past the last row adds rows of the carried cells",
+       "<table><tr><th>A</th><th>B</th></tr>"
+       "<tr><td>a</td><td rowspan=3>b</td></tr>"
+       "<tr><td>c</td></tr></table>",
+       ",A,B\n0,a,b\n1,c,b\n2,,b\n"},
+      {"a colspan wider than the header adds columns named by position",
+       "<table><tr><th>A</th><th>B</th></tr>"
+       "<tr><td colspan=3>w</td></tr>"
+       "<tr><td>p</td><td>q</td></tr></table>",
+       ",A,B,2\n0,w,w,w\n1,p,q,\n"},
+      {"spans of 0, below 0 or not a number count as 1",
+       "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+       "<tr><td colspan=0>z</td><td rowspan=0>y</td><td colspan=-2 rowspan=x>v</td></tr>"
+       "<tr><td>p</td><td>q</td><td>r</td></tr></table>",
+       ",A,B,C\n0,z,y,v\n1,p,q,r\n"},
+  };
+  for (const auto& c : cases) {
+    auto tables = parse_page_tables(c.html);
+    ASSERT_EQ(tables.size(), 1u) << c.what;
+    EXPECT_EQ(csv_text(tables[0]), c.csv) << c.what;
+  }
 }
 
 TEST(CellText, WhiteSpaceRule) {
@@ -161,6 +218,46 @@ TEST(PageTables, MalformedMarkupIsRecovered) {
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(texts(tables[0].rows[0]), (Texts{"a", "b"}));
   EXPECT_EQ(texts(tables[0].rows[1]), (Texts{"c", "<missing>"}));
+}
+
+// The charset the HTTP answer declared counts; without one, the page's meta charset does.
+TEST(PageTables, BytesAreReadInTheCharsetThatCounts) {
+  // "146 °C" in UTF-8 and in ISO-8859-1.
+  const std::string utf8 = "146 \xC2\xB0"s + "C";
+  const std::string latin1 = "146 \xB0"s + "C";
+  const std::string meta_latin1 = "<head><meta charset=\"iso-8859-1\"></head>";
+  const std::string meta_utf8 = "<head><meta charset=\"utf-8\"></head>";
+  auto page = [](const std::string& head, const std::string& cell) {
+    return "<html>" + head + "<body><p>x</p><table><tr><td>" + cell + "</td></tr></table>";
+  };
+  struct Case {
+    const char* what;
+    std::string html;
+    const char* declared;  // the answer's charset; "" when it gave none
+    std::string cell;      // the cell of the table's first row, in UTF-8
+  };
+  const Case cases[] = {
+      {"UTF-8, nothing declared", page("", utf8), "", utf8},
+      {"UTF-8 declared, no meta", page("", utf8), "utf-8", utf8},
+      {"a byte that is not UTF-8 spoils only itself", "<p>\xFF</p>" + page("", utf8), "UTF-8",
+       utf8},
+      {"the declared charset beats the meta charset", page(meta_latin1, utf8), "utf-8", utf8},
+      {"ISO-8859-1 declared", page(meta_utf8, latin1), "iso-8859-1", utf8},
+      {"nothing declared: the meta charset", page(meta_latin1, latin1), "", utf8},
+      {"an unknown charset is no declaration", page(meta_latin1, latin1), "x-unheard-of", utf8},
+      {"windows-1252 quotes and euro", page("", "\x93q\x94 \x80"), "windows-1252",
+       "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC"},
+      {"ISO-8859-1 read as windows-1252", page("", "\x96"), "ISO-8859-1", "\xE2\x80\x93"},
+      {"a charset libxml2 converts", page("", "\xC6\xFC\xCB\xDC"), "EUC-JP",
+       "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"a byte-order mark beats the declaration", "\xEF\xBB\xBF" + page("", utf8), "iso-8859-1",
+       utf8},
+  };
+  for (const auto& c : cases) {
+    auto tables = parse_page_tables(c.html, false, c.declared);
+    ASSERT_EQ(tables.size(), 1u) << c.what;
+    EXPECT_EQ(cell_text(tables[0].rows[0][0]), c.cell) << c.what;
+  }
 }
 
 TEST(Utf8, InvalidBytesAreReplaced) {

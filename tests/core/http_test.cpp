@@ -88,6 +88,25 @@ TEST_F(PageReading, PageTextIsTheSourceAsSent) {
   EXPECT_NE(text.find("&gt;18 years old"), std::string::npos);
 }
 
+// Neither page names its charset in a meta element: the answer's Content-Type gives it
+// (utf-8 for the first, iso-8859-1 for the second).
+TEST_F(PageReading, TextIsReadInTheCharsetOfTheAnswer) {
+  const std::string degrees = "\xC2\xB0";  // "°" in UTF-8
+  auto utf8 = read_page_tables(url("/hmdb/properties_utf8"));
+  ASSERT_EQ(utf8.size(), 1u);
+  ASSERT_EQ(utf8[0].row_count(), 3u);
+  EXPECT_EQ(cell_text(utf8[0].rows[0][1]), "white \xEF\xBF\xBD powder");  // a stray byte
+  EXPECT_EQ(cell_text(utf8[0].rows[1][1]), "146 " + degrees + "C");
+  EXPECT_EQ(cell_text(utf8[0].rows[2][1]),
+            "+52.7" + degrees + " (c\xC2\xA0=\xC2\xA0" + "10, H\xE2\x82\x82O)");
+
+  auto latin1 = read_page_tables(url("/hmdb/properties.latin1"));
+  ASSERT_EQ(latin1.size(), 1u);
+  EXPECT_EQ(latin1[0].columns, (std::vector<ColumnName>{"Property", "Value"}));
+  EXPECT_EQ(cell_text(latin1[0].rows[0][1]), "146 " + degrees + "C");
+  EXPECT_EQ(cell_text(latin1[0].rows[1][1]), "1200 mg/mL at 30 " + degrees + "C (\xC2\xB1 5 %)");
+}
+
 TEST_F(PageReading, DownloadWritesTheBodyWholeAndLeavesNothingOnFailure) {
   testing::TempDir dir;
   http_download(url("/hmdb/metabolites/HMDB0000064"), dir / "page.html");
