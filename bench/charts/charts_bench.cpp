@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "charts/figure/png_encoder.h"
 #include "bench/charts/sample_charts.h"
+#include "charts/figure/png_encoder.h"
 
 namespace {
 

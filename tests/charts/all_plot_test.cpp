@@ -3,9 +3,9 @@
 
 #include <numeric>
 
-#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/plotDB.h"
+#include "tests/charts/chart_test_support.h"
 
 namespace plotDB {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "tests/charts/chart_test_support.h"
 #include "charts/plotDB.h"
+#include "tests/charts/chart_test_support.h"
 
 namespace plotDB {
 namespace {

@@ -1,9 +1,9 @@
 // bibarplot and new_bibarplot.
 #include <gtest/gtest.h>
 
-#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/plotDB.h"
+#include "tests/charts/chart_test_support.h"
 
 namespace plotDB {
 namespace {

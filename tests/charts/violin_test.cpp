@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "tests/charts/chart_test_support.h"
 #include "charts/figure/chart_error.h"
 #include "charts/figure/density.h"
 #include "charts/plotDB.h"
+#include "tests/charts/chart_test_support.h"
 
 namespace metaweave::charts {
 namespace {
