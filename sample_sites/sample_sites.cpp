@@ -62,6 +62,7 @@ struct Server::Impl {
   std::condition_variable stopping_cv;
   bool stopping = false;
   std::vector<std::string> log;
+  std::vector<std::chrono::steady_clock::time_point> times;
   std::string user_agent;
   std::map<std::string, Failure> failures;
   std::chrono::milliseconds delay_all{0};
@@ -84,13 +85,24 @@ struct Server::Impl {
     {
       std::lock_guard lock(mutex);
       log.push_back(req.target);
+      times.push_back(std::chrono::steady_clock::now());
       user_agent = req.get_header_value("User-Agent");
-      if (auto it = failures.find(req.path); it != failures.end()) failure = it->second;
+      if (auto it = failures.find(req.path); it != failures.end()) {
+        failure = it->second;
+        // A failure for the first N requests only: count them down, then serve normally.
+        if (it->second.times > 0 && --it->second.times == 0) failures.erase(it);
+      }
       delay = delay_all + failure.delay;
     }
     if (delay.count() > 0) wait(delay);
+    if (!failure.etag.empty() && req.get_header_value("If-None-Match") == failure.etag) {
+      res.status = 304;
+      return;
+    }
+    if (!failure.etag.empty()) res.set_header("ETag", failure.etag);
     if (failure.status) {
       res.status = failure.status;
+      if (!failure.retry_after.empty()) res.set_header("Retry-After", failure.retry_after);
       res.set_content(
           "<html><body><h1>Error " + std::to_string(failure.status) + "</h1></body></html>",
           "text/html");
@@ -210,6 +222,8 @@ Sites Server::sites() const {
   s.smpdb = b + "/smpdb";
   s.kegg_rest = b + "/kegg";
   s.respect = b + "/respect";
+  // They answer only us: no pacing, unless a test sets a rate.
+  s.rates = SiteRates::unlimited();
   return s;
 }
 
@@ -225,6 +239,12 @@ std::vector<std::string> Server::requests() const {
 void Server::clear_requests() {
   std::lock_guard lock(impl_->mutex);
   impl_->log.clear();
+  impl_->times.clear();
+}
+
+std::vector<std::chrono::steady_clock::time_point> Server::request_times() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->times;
 }
 
 void Server::fail(const std::string& path, Failure failure) {

@@ -21,6 +21,10 @@ struct Failure {
   std::chrono::milliseconds delay{0};  // wait this long before answering
   bool reset = false;                  // close the connection before any of the body
   bool truncate = false;               // send half of the body, then close
+  std::string retry_after = {};        // with `status`: the Retry-After header to send
+  int times = 0;                       // fail the first `times` requests only (0: every one)
+  std::string etag = {};               // serve normally with this ETag, answering a request
+                                       // that holds it with 304 Not Modified
 };
 
 class Server {
@@ -52,6 +56,8 @@ class Server {
 
   /// Every request received, as "path?query" (or "path"), in the order they arrived.
   std::vector<std::string> requests() const;
+  /// When each of requests() arrived.
+  std::vector<std::chrono::steady_clock::time_point> request_times() const;
   void clear_requests();
 
   /// Answers `path` (e.g. "/hmdb/metabolites/HMDB0000122") as `failure` says from now on.

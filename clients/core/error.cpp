@@ -3,13 +3,17 @@
 namespace metaweave {
 
 namespace {
+std::string after(int tries) {
+  return tries > 1 ? " (after " + std::to_string(tries) + " tries)" : std::string();
+}
+
 std::string describe(FetchError::Cause cause, const std::string& url, const std::string& detail,
-                     long status) {
+                     long status, int tries) {
   switch (cause) {
     case FetchError::Cause::HttpStatus:
-      return "HTTP status " + std::to_string(status) + " for " + url;
+      return "HTTP status " + std::to_string(status) + " for " + url + after(tries);
     case FetchError::Cause::Connection:
-      return "cannot fetch " + url + ": " + detail;
+      return "cannot fetch " + url + ": " + detail + after(tries);
     case FetchError::Cause::NoTable:
       return "no table on the page " + url;
   }
@@ -17,10 +21,12 @@ std::string describe(FetchError::Cause cause, const std::string& url, const std:
 }
 }  // namespace
 
-FetchError::FetchError(Cause cause, std::string url, std::string detail, long http_status)
-    : Error(describe(cause, url, detail, http_status)),
+FetchError::FetchError(Cause cause, std::string url, std::string detail, long http_status,
+                       int tries)
+    : Error(describe(cause, url, detail, http_status, tries)),
       cause_(cause),
       url_(std::move(url)),
-      http_status_(http_status) {}
+      http_status_(http_status),
+      tries_(tries) {}
 
 }  // namespace metaweave

@@ -25,17 +25,21 @@ class FetchError : public Error {
  public:
   enum class Cause { HttpStatus, Connection, NoTable };
 
-  FetchError(Cause cause, std::string url, std::string detail, long http_status = 0);
+  FetchError(Cause cause, std::string url, std::string detail, long http_status = 0,
+             int tries = 1);
 
   Cause cause() const { return cause_; }
   const std::string& url() const { return url_; }
   /// The HTTP status for Cause::HttpStatus, 0 otherwise.
   long http_status() const { return http_status_; }
+  /// How many tries the request was given before it failed.
+  int tries() const { return tries_; }
 
  private:
   Cause cause_;
   std::string url_;
   long http_status_;
+  int tries_;
 };
 
 /// A page was read but does not hold what was asked of it: a table missing at its position,

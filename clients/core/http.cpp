@@ -2,11 +2,19 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
 
 #include "clients/core/atomic_file.h"
 #include "clients/core/error.h"
+#include "clients/core/pacing.h"
+#include "clients/core/sites.h"
 #include "clients/core/version.h"
 
 namespace metaweave {
@@ -53,14 +61,55 @@ size_t write_to_file(char* data, size_t size, size_t count, void* user) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
-// Sets the options every request shares and performs it; returns the status.
-long perform(CURL* curl, const std::string& url, char* error_buffer) {
+std::string trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  std::size_t first = 0;
+  while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  return text.substr(first);
+}
+
+// The headers of the last answer (after redirects), by lower-case name.
+struct Headers {
+  std::map<std::string, std::string> values;
+};
+
+size_t read_header(char* data, size_t size, size_t count, void* user) {
+  auto& headers = *static_cast<Headers*>(user);
+  const std::string line(data, size * count);
+  // A new answer (a redirect's target) starts with its status line: forget the last one's.
+  if (line.rfind("HTTP/", 0) == 0) headers.values.clear();
+  if (auto colon = line.find(':'); colon != std::string::npos) {
+    std::string name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    headers.values[name] = trimmed(line.substr(colon + 1));
+  }
+  return size * count;
+}
+
+// One try's outcome: an answer with its status, or a transport failure.
+struct Try {
+  long status = 0;
+  CURLcode code = CURLE_OK;
+  std::string detail;  // the transport failure's description
+  Headers headers;
+};
+
+// Sets the options every request shares and performs one try.
+Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   const HttpSettings settings = http_settings();
+  char error_buffer[CURL_ERROR_SIZE];
+  Try result;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+  // Redirects stay on the web: a "file:" or other scheme in a Location is refused.
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, user_agent().c_str());
+  // Compressed answers: an entry page is ten times smaller so. gzip is what the sites send;
+  // offering brotli too costs a server far more time per page for little more gain.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(settings.connect_timeout.count()));
@@ -70,17 +119,127 @@ long perform(CURL* curl, const std::string& url, char* error_buffer) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, read_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
+  curl_slist* request_headers = nullptr;
+  if (!validators.etag.empty())
+    request_headers =
+        curl_slist_append(request_headers, ("If-None-Match: " + validators.etag).c_str());
+  if (!validators.last_modified.empty())
+    request_headers = curl_slist_append(
+        request_headers, ("If-Modified-Since: " + validators.last_modified).c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request_headers);
   error_buffer[0] = '\0';
 
-  CURLcode rc = curl_easy_perform(curl);
-  if (rc != CURLE_OK) {
-    std::string detail = error_buffer[0] ? error_buffer : curl_easy_strerror(rc);
-    throw FetchError(FetchError::Cause::Connection, url, detail);
+  result.code = curl_easy_perform(curl);
+  curl_slist_free_all(request_headers);
+  if (result.code != CURLE_OK) {
+    result.detail = error_buffer[0] ? error_buffer : curl_easy_strerror(result.code);
+    return result;
   }
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) throw FetchError(FetchError::Cause::HttpStatus, url, {}, status);
-  return status;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+  return result;
+}
+
+// Transport failures that a later try may not meet: the connection, the transfer.
+bool transient(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool transient(long status) {
+  return status == 408 || status == 429 || status == 500 || status == 502 || status == 503 ||
+         status == 504;
+}
+
+// The wait a Retry-After header asks for: seconds, or an HTTP date; nullopt when absent.
+std::optional<std::chrono::milliseconds> retry_after(const Headers& headers) {
+  auto it = headers.values.find("retry-after");
+  if (it == headers.values.end() || it->second.empty()) return std::nullopt;
+  const std::string& value = it->second;
+  if (std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return std::chrono::seconds(std::stoll(value.substr(0, 12)));
+  const time_t when = curl_getdate(value.c_str(), nullptr);
+  if (when < 0) return std::nullopt;
+  const auto wait = std::chrono::system_clock::from_time_t(when) - std::chrono::system_clock::now();
+  return std::max(std::chrono::milliseconds(0),
+                  std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+}
+
+std::chrono::milliseconds backoff_before(int next_try, const HttpSettings& settings) {
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_real_distribution<double> jitter(0.5, 1.5);
+  const double base = static_cast<double>(settings.backoff.count()) * (1 << (next_try - 2));
+  return std::chrono::milliseconds(static_cast<long long>(base * jitter(random)));
+}
+
+std::string header_value(const Headers& headers, const char* name) {
+  auto it = headers.values.find(name);
+  return it == headers.values.end() ? std::string() : it->second;
+}
+
+// Makes the tries of one request. `prepare` readies the handle's body sink for a try.
+template <typename Prepare>
+Fetched run_tries(const std::string& url, const Validators& validators, Prepare prepare) {
+  const HttpSettings settings = http_settings();
+  const auto start = std::chrono::steady_clock::now();
+  // The KEGG service answers 403 after a burst: it is worth one more try after a pause.
+  const bool kegg = url.rfind(kegg_rest(), 0) == 0;
+  Fetched fetched;
+  for (int attempt = 1;; ++attempt) {
+    CURL* curl = thread_handle();
+    prepare(curl, fetched.response);
+    Try result;
+    {
+      PacedTurn turn = wait_for_turn(url);
+      result = perform(curl, url, validators);
+    }
+    fetched.tries = attempt;
+    const bool retry_status =
+        result.code == CURLE_OK &&
+        (transient(result.status) || (kegg && result.status == 403 && attempt == 1));
+    const bool retry_transport = result.code != CURLE_OK && transient(result.code);
+    std::optional<std::chrono::milliseconds> wait;
+    if ((retry_status || retry_transport) && attempt < settings.max_tries) {
+      wait = backoff_before(attempt + 1, settings);
+      if (auto asked = retry_after(result.headers)) {
+        if (*asked > settings.longest_retry_after)
+          wait.reset();  // the server asks us to stay away: the tries end here
+        else
+          wait = std::max(*wait, *asked);
+      }
+    }
+    if (wait) {
+      std::this_thread::sleep_for(*wait);
+      continue;
+    }
+    fetched.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    if (result.code != CURLE_OK)
+      throw FetchError(FetchError::Cause::Connection, url, result.detail, 0, attempt);
+    if (result.status >= 400)
+      throw FetchError(FetchError::Cause::HttpStatus, url, {}, result.status, attempt);
+    fetched.response.status = result.status;
+    fetched.response.etag = header_value(result.headers, "etag");
+    fetched.response.last_modified = header_value(result.headers, "last-modified");
+    char* type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+      fetched.response.content_type = type;
+    return fetched;
+  }
 }
 
 }  // namespace
@@ -106,27 +265,28 @@ const std::string& user_agent() {
   return agent;
 }
 
+Fetched fetch(const std::string& url, const Validators& validators) {
+  return run_tries(url, validators, [](CURL* curl, HttpResponse& response) {
+    response.body.clear();
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_to_string);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  });
+}
+
 HttpResponse http_get(const std::string& url) {
-  CURL* curl = thread_handle();
-  HttpResponse response;
-  char error_buffer[CURL_ERROR_SIZE];
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_to_string);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  response.status = perform(curl, url, error_buffer);
-  char* type = nullptr;
-  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
-    response.content_type = type;
-  return response;
+  return fetch(url).response;
 }
 
 void http_download(const std::string& url, const std::filesystem::path& path) {
-  CURL* curl = thread_handle();
-  AtomicFile file(path);
-  char error_buffer[CURL_ERROR_SIZE];
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_to_file);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file.stream());
-  perform(curl, url, error_buffer);
-  file.commit();
+  // A new temporary file for every try: a cut-short try leaves nothing in the next one.
+  std::unique_ptr<AtomicFile> file;
+  run_tries(url, {}, [&](CURL* curl, HttpResponse&) {
+    file.reset();
+    file = std::make_unique<AtomicFile>(path);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_to_file);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file->stream());
+  });
+  file->commit();
 }
 
 }  // namespace metaweave

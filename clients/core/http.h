@@ -1,6 +1,6 @@
 #pragma once
 // The one HTTP layer: every request of the program goes through here, so time-outs, the
-// User-Agent and connection reuse are decided in one place.
+// User-Agent, compressed answers, pacing per host and retries are decided in one place.
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +13,12 @@ struct HttpSettings {
   std::chrono::milliseconds connect_timeout{30'000};
   /// A transfer that receives no byte for this long fails.
   std::chrono::milliseconds stall_timeout{120'000};
+  /// Tries of one request, the first included.
+  int max_tries = 4;
+  /// The wait before the second try; each later one doubles it (with jitter of ±50 %).
+  std::chrono::milliseconds backoff{1'000};
+  /// A Retry-After longer than this ends the tries.
+  std::chrono::milliseconds longest_retry_after{300'000};
 };
 
 /// Process-wide settings; changing them affects requests started afterwards.
@@ -25,18 +31,40 @@ const std::string& user_agent();
 struct HttpResponse {
   long status = 0;
   std::string body;
-  std::string content_type;  // as the server sent it, may be empty
+  std::string content_type;   // as the server sent it, may be empty
+  std::string etag;           // may be empty
+  std::string last_modified;  // may be empty
 };
 
-/// One GET of `url` exactly as given, following redirects. Fails with FetchError on a connection
-/// failure or a status of 400 or above.
+/// What a revalidating request sends: the validators of the copy we hold.
+struct Validators {
+  std::string etag;
+  std::string last_modified;
+  bool empty() const { return etag.empty() && last_modified.empty(); }
+};
+
+/// One request as it went: the answer, how many tries it took, how long they took in all.
+struct Fetched {
+  HttpResponse response;  // status 304 only when validators were sent and the copy holds
+  int tries = 0;
+  std::chrono::milliseconds elapsed{0};
+};
+
+/// A GET of `url` exactly as given, following redirects, paced for its host and retried: a
+/// failed connection, a time-out, a reset or cut-short transfer and the statuses 408, 429, 500,
+/// 502, 503 and 504 are tried again (a 403 of the KEGG service once), up to max_tries, after
+/// an exponential back-off or the server's Retry-After. Fails with FetchError when the tries
+/// are spent or the answer is another status of 400 or above.
+Fetched fetch(const std::string& url, const Validators& validators = {});
+
+/// fetch(url).response.
 HttpResponse http_get(const std::string& url);
 
 /// Closes the connections that the calling thread keeps open for its next requests (a server
 /// that is about to stop need not wait for them to time out).
 void close_thread_connections();
 
-/// One GET of `url` whose body is saved to `path`, written whole (temporary file, then rename).
+/// A GET of `url` as fetch() makes it, whose body is saved to `path`, written whole.
 void http_download(const std::string& url, const std::filesystem::path& path);
 
 }  // namespace metaweave

@@ -27,7 +27,29 @@ void override_from(const char* variable, std::string& field) {
   if (value && *value) field = value;
 }
 
+void rate_from(const char* variable, double& field) {
+  const char* value = std::getenv(variable);
+  if (!value || !*value) return;
+  char* end = nullptr;
+  const double rate = std::strtod(value, &end);
+  if (end != value && *end == '\0' && rate >= 0 && rate < 1e9) field = rate;
+}
+
 }  // namespace
+
+bool set_site_rate(SiteRates& rates, const std::string& site, double rate) {
+  double* field = site == "hmdb"      ? &rates.hmdb
+                  : site == "lmdb"    ? &rates.lmdb
+                  : site == "ymdb"    ? &rates.ymdb
+                  : site == "t3db"    ? &rates.t3db
+                  : site == "smpdb"   ? &rates.smpdb
+                  : site == "kegg"    ? &rates.kegg
+                  : site == "respect" ? &rates.respect
+                                      : nullptr;
+  if (!field) return false;
+  *field = rate;
+  return true;
+}
 
 Sites sites_from_environment() {
   Sites s;
@@ -39,6 +61,13 @@ Sites sites_from_environment() {
   override_from("METAWEAVE_KEGG_REST", s.kegg_rest);
   override_from("METAWEAVE_RESPECT_SITE", s.respect);
   override_from("METAWEAVE_ABOUT_PAGE", s.about_page);
+  rate_from("METAWEAVE_HMDB_RATE", s.rates.hmdb);
+  rate_from("METAWEAVE_LMDB_RATE", s.rates.lmdb);
+  rate_from("METAWEAVE_YMDB_RATE", s.rates.ymdb);
+  rate_from("METAWEAVE_T3DB_RATE", s.rates.t3db);
+  rate_from("METAWEAVE_SMPDB_RATE", s.rates.smpdb);
+  rate_from("METAWEAVE_KEGG_RATE", s.rates.kegg);
+  rate_from("METAWEAVE_RESPECT_RATE", s.rates.respect);
   return normalised(std::move(s));
 }
 

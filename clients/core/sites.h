@@ -7,6 +7,19 @@
 
 namespace metaweave {
 
+/// Requests a second to each site, at most; 0 means no limit.
+struct SiteRates {
+  double hmdb = 2;
+  double lmdb = 2;
+  double ymdb = 2;
+  double t3db = 2;
+  double smpdb = 2;
+  double kegg = 3;  // what the KEGG REST service asks of its users
+  double respect = 2;
+  /// Every rate 0: the sample sites, which answer only us.
+  static SiteRates unlimited() { return {0, 0, 0, 0, 0, 0, 0}; }
+};
+
 struct Sites {
   std::string hmdb = "https://hmdb.ca";
   std::string lmdb = "https://lmdb.ca";
@@ -17,11 +30,15 @@ struct Sites {
   std::string respect = "http://spectra.psc.riken.jp";
   /// The project's home page, opened by Help > "About..." where set; empty: the About box.
   std::string about_page = "";
+  SiteRates rates;
 };
 
 /// The public sites, overridden by METAWEAVE_HMDB_SITE, METAWEAVE_LMDB_SITE,
 /// METAWEAVE_YMDB_SITE, METAWEAVE_T3DB_SITE, METAWEAVE_SMPDB_SITE, METAWEAVE_KEGG_REST,
-/// METAWEAVE_RESPECT_SITE and METAWEAVE_ABOUT_PAGE where those are set and not empty.
+/// METAWEAVE_RESPECT_SITE and METAWEAVE_ABOUT_PAGE where those are set and not empty; the rates
+/// by METAWEAVE_HMDB_RATE, METAWEAVE_LMDB_RATE, METAWEAVE_YMDB_RATE, METAWEAVE_T3DB_RATE,
+/// METAWEAVE_SMPDB_RATE, METAWEAVE_KEGG_RATE and METAWEAVE_RESPECT_RATE (requests a second, 0
+/// for no limit; a value that is not a number of 0 or more is ignored).
 Sites sites_from_environment();
 
 /// The settings in force (read from the environment at first use).
@@ -37,5 +54,9 @@ std::string smpdb_site();
 std::string kegg_rest();
 std::string respect_site();
 std::string about_page();
+
+/// Sets the rate of one site by its name ("hmdb", "lmdb", "ymdb", "t3db", "smpdb", "kegg",
+/// "respect"); false when the name is none of these.
+bool set_site_rate(SiteRates& rates, const std::string& site, double rate);
 
 }  // namespace metaweave

@@ -65,7 +65,7 @@ TEST_F(LookupCommand, EachPageThatCouldNotBeReadIsNamedOnTheErrorOutput) {
   auto r = run({"lookup", "t3db", "--ids", ids, "--out", (dir / "out").string()});
   ASSERT_EQ(r.code, kDone) << r.err;
   const std::string line = "metaweave-cli: cannot read T3D0001: HTTP status 503 for " +
-                           sites.base() + "/t3db/toxins/T3D0001\n";
+                           sites.base() + "/t3db/toxins/T3D0001 (after 4 tries)\n";
   // One line for each of the three sections that read the page.
   std::size_t lines = 0;
   for (auto at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1)) ++lines;

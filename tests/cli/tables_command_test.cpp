@@ -2,23 +2,23 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/cli_app.h"
-#include "sample_sites/sample_sites.h"
+#include "tests/support/sample_sites_test.h"
 #include "tests/cli/run_cli_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace metaweave::cli {
 namespace {
 
-TEST(TablesCommand, WritesTheFirstTableToStandardOutput) {
-  sample_sites::Server sites;
+class TablesCommand : public testing::SampleSitesTest {};
+
+TEST_F(TablesCommand, WritesTheFirstTableToStandardOutput) {
   auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122"});
   EXPECT_EQ(r.code, kDone) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')), ",Record Information,Record Information");
   EXPECT_NE(r.out.find("\n4,HMDB ID,HMDB0000122\n"), std::string::npos);
 }
 
-TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
-  sample_sites::Server sites;
+TEST_F(TablesCommand, WritesEveryTableIntoTheFolder) {
   testing::TempDir dir;
   auto r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--out",
                 (dir / "tables").string()});
@@ -31,8 +31,7 @@ TEST(TablesCommand, WritesEveryTableIntoTheFolder) {
 }
 
 // The page's first table starts with a row of td cells: a header only with the flag.
-TEST(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
-  sample_sites::Server sites;
+TEST_F(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
   struct Case {
     bool flag;
     const char* csv;
@@ -57,8 +56,7 @@ TEST(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
   }
 }
 
-TEST(TablesCommand, ExitCodesTellFailuresFromUsageErrors) {
-  sample_sites::Server sites;
+TEST_F(TablesCommand, ExitCodesTellFailuresFromUsageErrors) {
   struct Case {
     std::vector<std::string> args;
     int code;

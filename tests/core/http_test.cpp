@@ -5,6 +5,7 @@
 #include "clients/core/html_tables.h"
 #include "clients/core/http.h"
 #include "sample_sites/sample_sites.h"
+#include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace metaweave {
@@ -13,9 +14,8 @@ namespace {
 using sample_sites::Failure;
 using sample_sites::Server;
 
-class PageReading : public ::testing::Test {
+class PageReading : public testing::SampleSitesTest {
  protected:
-  sample_sites::Server sites;
   std::string url(const std::string& path) { return sites.base() + path; }
 };
 
@@ -55,7 +55,7 @@ TEST_F(PageReading, FailuresCarryTheirCause) {
   }
 }
 
-TEST(PageReadingOffline, ARefusedConnectionFails) {
+TEST_F(PageReading, ARefusedConnectionFails) {
   int port;
   {
     sample_sites::Server gone;
@@ -73,8 +73,9 @@ TEST_F(PageReading, RedirectsAreFollowed) {
 
 TEST_F(PageReading, AStalledRequestFailsAfterTheStallTimeout) {
   const HttpSettings saved = http_settings();
-  set_http_settings(
-      {.connect_timeout = std::chrono::seconds(5), .stall_timeout = std::chrono::seconds(1)});
+  set_http_settings({.connect_timeout = std::chrono::seconds(5),
+                     .stall_timeout = std::chrono::seconds(1),
+                     .max_tries = 1});
   sites.fail("/hmdb/metabolites/HMDB0000122", Failure{.delay = std::chrono::seconds(4)});
   // Without the stall time-out the page would arrive, whole, after the delay.
   EXPECT_EQ(fetch_failure(url("/hmdb/metabolites/HMDB0000122")).cause(),

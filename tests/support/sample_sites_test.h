@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clients/core/http.h"
 #include "clients/core/sites.h"
 #include "sample_sites/sample_sites.h"
 
@@ -13,14 +14,23 @@ class SampleSitesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = current_sites();
+    saved_http_ = http_settings();
     sites.point_settings_here();
+    // Retries as in the program, but without its seconds of back-off.
+    HttpSettings fast = saved_http_;
+    fast.backoff = std::chrono::milliseconds(5);
+    set_http_settings(fast);
   }
-  void TearDown() override { set_sites(saved_); }
+  void TearDown() override {
+    set_sites(saved_);
+    set_http_settings(saved_http_);
+  }
 
   sample_sites::Server sites;
 
  private:
   Sites saved_;
+  HttpSettings saved_http_;
 };
 
 }  // namespace metaweave::testing
