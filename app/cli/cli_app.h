@@ -4,15 +4,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace metaweave::cli {
 
-enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2 };
+/// 3: done, but some pages could not be read (they are listed on the error output).
+enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kDoneWithGaps = 3 };
 
 /// What a subcommand's action needs: where to print, and where the exit code goes.
 struct Terminal {
@@ -30,6 +33,11 @@ using Commands = std::map<const CLI::App*, Action>;
 // One function per subcommand: it adds the subcommand and its options, and its action.
 void add_tables_command(CLI::App& app, Commands& commands);
 void add_lookup_command(CLI::App& app, Commands& commands);
+
+/// "12h", "30m", "90s", "7d" or "7" (days): a --max-age.
+std::optional<std::chrono::seconds> parse_duration(const std::string& text);
+/// "hmdb=0.5": a --rate.
+std::optional<std::pair<std::string, double>> parse_rate(const std::string& text);
 
 /// Parses `argv` and runs the chosen subcommand.
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

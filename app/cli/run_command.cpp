@@ -17,6 +17,11 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
                     std::move(answers.ids_file), std::move(answers.form));
   switch (entry.run(host)) {
     case RunOutcome::Done:
+      if (const std::size_t gaps = host.gap_count()) {
+        terminal.err << "metaweave-cli: done, " << gaps << (gaps == 1 ? " page" : " pages")
+                     << " could not be read\n";
+        return kDoneWithGaps;
+      }
       return kDone;
     case RunOutcome::Cancelled:
       terminal.err << "metaweave-cli: no IDs file given\n";

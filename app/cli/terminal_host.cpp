@@ -79,6 +79,21 @@ void TerminalHost::page_unreadable(const UnreadablePage& page) {
   if (interactive_) draw();
 }
 
+void TerminalHost::gaps(const std::vector<UnreadablePage>& pages) {
+  std::lock_guard lock(mutex_);
+  end_bar_line();
+  gaps_ = pages.size();
+  err_ << "metaweave-cli: " << pages.size() << (pages.size() == 1 ? " page" : " pages")
+       << " could not be read; the result lacks them:\n";
+  for (const UnreadablePage& page : pages) err_ << "  " << describe(page) << "\n";
+  err_ << std::flush;
+}
+
+std::size_t TerminalHost::gap_count() const {
+  std::lock_guard lock(mutex_);
+  return gaps_;
+}
+
 void TerminalHost::failed(std::string description) {
   std::lock_guard lock(mutex_);
   end_bar_line();

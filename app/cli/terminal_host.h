@@ -28,12 +28,16 @@ class TerminalHost : public RunHost {
   Form form() override;
   /// One line on the error output per page that could not be read.
   void page_unreadable(const UnreadablePage& page) override;
+  /// Lists them on the error output, and the run then exits 3.
+  void gaps(const std::vector<UnreadablePage>& pages) override;
+  /// How many pages the result lacks.
+  std::size_t gap_count() const;
 
  private:
   void draw();
   void end_bar_line();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::ostream& out_;
   std::ostream& err_;
   bool interactive_;
@@ -42,7 +46,8 @@ class TerminalHost : public RunHost {
   Form form_;
   std::string status_;
   int progress_ = 0;
-  bool bar_open_ = false;  // the bar's line is on screen without its line feed
+  bool bar_open_ = false;
+  std::size_t gaps_ = 0;  // the bar's line is on screen without its line feed
 };
 
 }  // namespace metaweave::cli

@@ -26,19 +26,20 @@ Script& script() {
 
 }  // namespace
 
-void show_message(QWidget* parent, Box kind, const QString& title, const QString& text) {
+void show_message(QWidget* parent, Box kind, const QString& title, const QString& text,
+                  const QString& details) {
   {
     Script& s = script();
     std::lock_guard lock(s.mutex);
     if (s.enabled) {
-      s.messages.push_back({kind, title, text});
+      s.messages.push_back({kind, title, text, details});
       return;
     }
   }
-  if (kind == Box::Error)
-    QMessageBox::critical(parent, title, text);
-  else
-    QMessageBox::information(parent, title, text);
+  QMessageBox box(kind == Box::Error ? QMessageBox::Critical : QMessageBox::Information, title,
+                  text, QMessageBox::Ok, parent);
+  if (!details.isEmpty()) box.setDetailedText(details);
+  box.exec();
 }
 
 std::optional<QString> choose_open_file(QWidget* parent) {

@@ -13,7 +13,9 @@
 namespace metaweave::gui {
 
 /// A modal box with one OK button.
-void show_message(QWidget* parent, Box kind, const QString& title, const QString& text);
+/// `details`, where not empty, is the box's detailed text (shown on request).
+void show_message(QWidget* parent, Box kind, const QString& title, const QString& text,
+                  const QString& details = {});
 /// The open-file chooser for one existing file; nullopt when cancelled.
 std::optional<QString> choose_open_file(QWidget* parent);
 /// The folder chooser; an empty text when cancelled.
@@ -26,6 +28,7 @@ struct ShownMessage {
   Box kind;
   QString title;
   QString text;
+  QString details;
 };
 void enable();
 void set_next_file(std::optional<QString> answer);

@@ -45,12 +45,21 @@ void GuiRunHost::progress(int value) {
 void GuiRunHost::message(Box kind, std::string title, std::string text) {
   require_window();
   QPointer<StatusPanel> panel = panel_;
+  std::string details = title == "Result" ? std::exchange(result_details_, {}) : std::string();
   QMetaObject::invokeMethod(
       qApp,
-      [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title, text);
+      [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text),
+       details = QString::fromStdString(details)] {
+        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title,
+                     text, details);
       },
       Qt::BlockingQueuedConnection);
+}
+
+void GuiRunHost::gaps(const std::vector<UnreadablePage>& pages) {
+  result_details_ = std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages") +
+                    " could not be read; the result lacks them:\n";
+  for (const UnreadablePage& page : pages) result_details_ += describe(page) + "\n";
 }
 
 std::optional<std::string> GuiRunHost::choose_file() {

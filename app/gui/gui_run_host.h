@@ -28,6 +28,8 @@ class GuiRunHost : public RunHost {
   void failed(std::string description) override;
   Form form() override;
   void page_unreadable(const UnreadablePage& page) override;
+  /// Named in the detailed text of the "Result" box that follows.
+  void gaps(const std::vector<UnreadablePage>& pages) override;
 
  private:
   void require_window() const;
@@ -36,6 +38,7 @@ class GuiRunHost : public RunHost {
   QPointer<StatusPanel> panel_;
   QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
+  std::string result_details_;  // the run's own thread only
 };
 
 }  // namespace metaweave::gui

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/runs/form.h"
 #include "clients/core/page_source.h"
@@ -36,6 +37,10 @@ struct RunHost {
   virtual Form form() = 0;
   /// A page the run's clients could not read and absorbed; hosts write it to the error output.
   virtual void page_unreadable(const UnreadablePage& page) = 0;
+  /// Before the "Result" box of a run whose result has gaps: the pages that could not be read
+  /// after their tries (not those the site said it does not hold). The box's text stays as it
+  /// is; hosts name these pages beside it.
+  virtual void gaps(const std::vector<UnreadablePage>& pages) = 0;
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

@@ -2,23 +2,118 @@
 
 namespace metaweave {
 
+namespace {
+
+HttpResponse response_of(const StoredPage& page) {
+  HttpResponse response;
+  response.status = page.status;
+  response.body = page.body;
+  response.content_type = page.content_type;
+  response.etag = page.etag;
+  response.last_modified = page.last_modified;
+  return response;
+}
+
+}  // namespace
+
+RunPages::RunPages(RunHost& host, const RunSettings& settings)
+    : host_(host),
+      max_age_(settings.max_age),
+      kept_across_runs_(settings.store_folder),
+      reuse_(settings.reuse_pages) {
+  if (settings.store_folder)
+    store_ = std::make_unique<PageStore>(*settings.store_folder);
+  else
+    store_ = std::make_unique<TemporaryPageStore>();
+}
+
 HttpResponse RunPages::get(const std::string& url) {
-  return http_get(url);
+  if (!reuse_) {
+    Fetched fetched = fetch(url);
+    log({url,
+         fetched.response.status,
+         fetched.response.body.size(),
+         fetched.elapsed,
+         fetched.tries,
+         false,
+         {}});
+    return std::move(fetched.response);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = failed_.find(url); it != failed_.end()) throw it->second;
+  }
+  std::optional<StoredPage> stored = store_->find(url);
+  const auto now = std::chrono::system_clock::now();
+  // The run's own store holds only what this run fetched; a kept page is fresh for max_age.
+  if (stored && (!kept_across_runs_ || now - stored->fetched < max_age_)) {
+    log({url, stored->status, stored->body.size(), {}, 0, true, {}});
+    return response_of(*stored);
+  }
+  return from_network(url, stored);
+}
+
+HttpResponse RunPages::from_network(const std::string& url,
+                                    const std::optional<StoredPage>& stale) {
+  Validators validators;
+  if (stale) validators = {stale->etag, stale->last_modified};
+  try {
+    Fetched fetched = fetch(url, validators);
+    HttpResponse& response = fetched.response;
+    log({url, response.status, response.body.size(), fetched.elapsed, fetched.tries, false, {}});
+    if (response.status == 304 && stale) {
+      store_->confirm(url, std::chrono::system_clock::now());
+      return response_of(*stale);
+    }
+    try {
+      store_->put({url, response.status, response.content_type, response.etag,
+                   response.last_modified, std::chrono::system_clock::now(), response.body});
+    } catch (const FileError&) {
+      // The page was read; a store that cannot keep it costs only a second request later.
+    }
+    return std::move(response);
+  } catch (const FetchError& e) {
+    log({url, e.http_status(), 0, {}, e.tries(), false, e.what()});
+    std::lock_guard lock(mutex_);
+    failed_.emplace(url, e);
+    throw;
+  }
 }
 
 void RunPages::download(const std::string& url, const std::filesystem::path& path) {
-  http_download(url, path);
+  try {
+    http_download(url, path);
+    log({url, 200, 0, {}, 1, false, {}});
+  } catch (const FetchError& e) {
+    log({url, e.http_status(), 0, {}, e.tries(), false, e.what()});
+    throw;
+  }
 }
 
 void RunPages::absorbed(UnreadablePage page) {
+  {
+    // A page is read once in a run, and named once, however many sections wanted it.
+    std::lock_guard lock(mutex_);
+    for (const UnreadablePage& known : unreadable_)
+      if (known.url == page.url && known.accession == page.accession) return;
+    unreadable_.push_back(page);
+  }
   host_.page_unreadable(page);
+}
+
+void RunPages::log(PageRequest request) {
   std::lock_guard lock(mutex_);
-  unreadable_.push_back(std::move(page));
+  requests_.push_back(std::move(request));
 }
 
 std::vector<UnreadablePage> RunPages::unreadable() const {
   std::lock_guard lock(mutex_);
   return unreadable_;
+}
+
+std::vector<PageRequest> RunPages::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
 }
 
 }  // namespace metaweave

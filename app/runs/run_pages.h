@@ -1,30 +1,60 @@
 #pragma once
-// The page source of one run: every page the run's clients read comes through here, and every
-// page they could not read is told to the run's host and kept, so that the run can name them.
+// The page source of one run: every page the run's clients read comes through here. Within the
+// run each distinct URL is fetched once (the pages are kept on disk, compressed, in the run's
+// own store or in the store kept across runs), every request is logged for the run record, and
+// every page the clients could not read is told to the run's host and kept, so that the run can
+// name them.
 
+#include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "app/runs/run_host.h"
+#include "app/runs/run_settings.h"
 #include "clients/core/page_source.h"
+#include "clients/core/page_store.h"
 
 namespace metaweave {
 
+/// One page asked for by the run, as it went.
+struct PageRequest {
+  std::string url;
+  long status = 0;  // 0: no answer (a transport failure)
+  std::size_t bytes = 0;
+  std::chrono::milliseconds elapsed{0};
+  int tries = 0;          // 0: served from the store without a request
+  bool from_store = false;
+  std::string failure;  // the failure's description, when it failed
+};
+
 class RunPages : public PageSource {
  public:
-  explicit RunPages(RunHost& host) : host_(host) {}
+  RunPages(RunHost& host, const RunSettings& settings);
 
   HttpResponse get(const std::string& url) override;
   void download(const std::string& url, const std::filesystem::path& path) override;
   void absorbed(UnreadablePage page) override;
 
-  /// The pages absorbed so far, in the order they were.
+  /// The pages absorbed so far, each once, in the order they were first.
   std::vector<UnreadablePage> unreadable() const;
+  /// Every page asked for, in order: one entry per network request or store hit.
+  std::vector<PageRequest> requests() const;
 
  private:
+  HttpResponse from_network(const std::string& url, const std::optional<StoredPage>& stale);
+  void log(PageRequest request);
+
   RunHost& host_;
+  std::chrono::seconds max_age_;
+  bool kept_across_runs_;
+  bool reuse_;
+  std::unique_ptr<PageStore> store_;
   mutable std::mutex mutex_;
+  std::map<std::string, FetchError> failed_;  // within a run, a failed page is not asked again
   std::vector<UnreadablePage> unreadable_;
+  std::vector<PageRequest> requests_;
 };
 
 }  // namespace metaweave

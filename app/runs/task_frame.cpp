@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/runs/run_pages.h"
+#include "app/runs/run_record.h"
+#include "app/runs/run_settings.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 
@@ -18,8 +20,12 @@ const Form& TaskContext::form() {
   return *form_;
 }
 
-RunOutcome run_task(RunHost& host, const TaskSettings& settings,
-                    const std::function<void(TaskContext&)>& work) {
+namespace {
+
+// The frame's steps; `pages` is made once the folder check has passed.
+RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings& run,
+                 const std::function<void(TaskContext&)>& work, std::optional<RunPages>& pages,
+                 std::optional<TaskContext>& context) {
   try {
     std::optional<std::string> folder = host.output_folder();
     if (!folder || folder->empty()) {
@@ -32,18 +38,23 @@ RunOutcome run_task(RunHost& host, const TaskSettings& settings,
     host.status("Loading");
 
     // Every page this run's clients read, on this thread, comes through the run's own source.
-    RunPages pages(host);
-    ScopedPageSource scope(pages);
+    pages.emplace(host, run);
+    ScopedPageSource scope(*pages);
 
-    TaskContext context(host, *folder);
+    context.emplace(host, *folder);
     if (settings.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".
       if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
-      context.ids_file_name = base_name(*chosen);
-      context.ids = read_ids_file(*chosen, settings.ids_column);
+      context->ids_file_name = base_name(*chosen);
+      context->ids = read_ids_file(*chosen, settings.ids_column);
     }
-    work(context);
+    work(*context);
+    // Pages that could not be read although the site may hold them: the result has gaps.
+    std::vector<UnreadablePage> gaps;
+    for (UnreadablePage& page : pages->unreadable())
+      if (!not_held(page)) gaps.push_back(std::move(page));
+    if (!gaps.empty()) host.gaps(gaps);
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const RunAborted& e) {
@@ -60,6 +71,53 @@ RunOutcome run_task(RunHost& host, const TaskSettings& settings,
     }
     return RunOutcome::Failed;
   }
+}
+
+const char* outcome_text(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::Refused:
+      return "refused: no output folder";
+    case RunOutcome::Cancelled:
+      return "cancelled: no IDs file chosen";
+    case RunOutcome::Failed:
+      return "failed";
+    case RunOutcome::Done:
+      return "done";
+  }
+  return "";
+}
+
+}  // namespace
+
+RunOutcome run_task(RunHost& host, const TaskSettings& settings,
+                    const std::function<void(TaskContext&)>& work) {
+  const RunSettings run = run_settings();
+  RunRecord record;
+  record.run = settings.name;
+  record.invocation = run.invocation;
+  record.started = std::chrono::system_clock::now();
+  std::optional<RunPages> pages;
+  std::optional<TaskContext> context;
+  const RunOutcome outcome = frame(host, settings, run, work, pages, context);
+  if (!run.record || !pages) return outcome;
+
+  record.ended = std::chrono::system_clock::now();
+  record.outcome = outcome_text(outcome);
+  record.accessions = context->ids;
+  record.requests = pages->requests();
+  record.unreadable = pages->unreadable();
+  std::optional<std::filesystem::path> path = run.record_file;
+  if (!path && context->first_output()) path = context->first_output()->string() + ".record.json";
+  if (!path) return outcome;
+  try {
+    write_record(record, *path);
+  } catch (const std::exception& e) {
+    try {
+      host.failed(std::string(settings.name) + ": the run record cannot be written: " + e.what());
+    } catch (...) {
+    }
+  }
+  return outcome;
 }
 
 }  // namespace metaweave

@@ -34,7 +34,12 @@ struct TaskContext {
   std::vector<std::string> ids;  // the IDs column, in file order
 
   /// The path of `file_name` in the output folder.
-  std::filesystem::path output(const std::string& file_name) const { return folder / file_name; }
+  std::filesystem::path output(const std::string& file_name) const {
+    if (!first_output_) first_output_ = folder / file_name;
+    return folder / file_name;
+  }
+  /// The first output file the run named, if any (the run record goes beside it).
+  const std::optional<std::filesystem::path>& first_output() const { return first_output_; }
 
   /// The fields of the run's dialog, read from the host at the first call, then kept: a run
   /// reads its dialog once.
@@ -42,6 +47,7 @@ struct TaskContext {
 
  private:
   std::optional<Form> form_;
+  mutable std::optional<std::filesystem::path> first_output_;
 };
 
 enum class RunOutcome {

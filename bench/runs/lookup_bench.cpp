@@ -25,6 +25,9 @@ struct QuietHost : metaweave::RunHost {
   std::optional<std::string> output_folder() override { return folder; }
   void failed(std::string description) override { std::cerr << description << "\n"; }
   metaweave::Form form() override { return {}; }
+  void gaps(const std::vector<metaweave::UnreadablePage>& pages) override {
+    std::cerr << pages.size() << " pages could not be read\n";
+  }
   void page_unreadable(const metaweave::UnreadablePage& page) override {
     std::cerr << metaweave::describe(page) << "\n";
   }

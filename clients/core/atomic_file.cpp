@@ -71,7 +71,8 @@ int remove_stale_partial_files(const std::filesystem::path& folder,
   return removed;
 }
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::filesystem::path target, bool synced)
+    : target_(std::move(target)), synced_(synced) {
   std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
   std::string pattern = (folder / ("." + target_.filename().string() + kPartialMarker +
@@ -104,7 +105,7 @@ void AtomicFile::write(std::string_view bytes) {
 }
 
 void AtomicFile::commit() {
-  bool ok = std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+  bool ok = std::fflush(stream_) == 0 && (!synced_ || ::fsync(::fileno(stream_)) == 0);
   ok = (std::fclose(stream_) == 0) && ok;
   stream_ = nullptr;
   if (!ok) throw FileError("cannot write " + target_.string() + ": " + reason());

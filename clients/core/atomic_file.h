@@ -19,7 +19,9 @@ int remove_stale_partial_files(const std::filesystem::path& folder,
 class AtomicFile {
  public:
   /// Creates the temporary file in the folder of `target`; fails with FileError.
-  explicit AtomicFile(std::filesystem::path target);
+  /// `synced`: the bytes reach the disk before the rename (a result file); a scratch file whose
+  /// loss in a power cut costs only a new fetch may skip that.
+  explicit AtomicFile(std::filesystem::path target, bool synced = true);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   /// Removes the temporary file unless commit() succeeded.
@@ -35,6 +37,7 @@ class AtomicFile {
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
   bool committed_ = false;
+  bool synced_ = true;
 };
 
 }  // namespace metaweave

@@ -38,8 +38,8 @@ struct HttpResponse {
 
 /// What a revalidating request sends: the validators of the copy we hold.
 struct Validators {
-  std::string etag;
-  std::string last_modified;
+  std::string etag = {};
+  std::string last_modified = {};
   bool empty() const { return etag.empty() && last_modified.empty(); }
 };
 

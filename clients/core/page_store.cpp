@@ -218,8 +218,8 @@ std::optional<Entry> read_entry(const std::filesystem::path& path, const std::st
 }
 
 void write_entry(const std::filesystem::path& path, const Header& header,
-                 std::string_view compressed) {
-  AtomicFile file(path);
+                 std::string_view compressed, bool synced) {
+  AtomicFile file(path, synced);
   file.write(header_text(header));
   file.write(compressed);
   file.commit();
@@ -300,7 +300,7 @@ void PageStore::put(const StoredPage& page) {
   header.compressed_length = compressed.size();
 
   std::lock_guard lock(lock_of(page.url));
-  write_entry(file_of(page.url), header, compressed);
+  write_entry(file_of(page.url), header, compressed, synced_);
 }
 
 void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_point when) {
@@ -310,10 +310,14 @@ void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_
   if (!entry) return;
   // The body is checked and unchanged: its compressed bytes are written again as they are.
   entry->header.page.fetched = when;
-  write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset));
+  write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset), synced_);
 }
 
-TemporaryPageStore::TemporaryPageStore() : PageStore(fresh_temporary_folder()) {}
+// A run's own store is scratch: an entry lost in a power cut costs a fetch, so entries are not
+// synced to the disk one by one (a sync costs more than compressing the page).
+TemporaryPageStore::TemporaryPageStore() : PageStore(fresh_temporary_folder()) {
+  synced_ = false;
+}
 
 TemporaryPageStore::~TemporaryPageStore() {
   std::error_code ignored;

@@ -89,6 +89,11 @@ class PageStore {
   std::mutex& lock_of(const std::string& url);
 
   std::filesystem::path folder_;
+
+ protected:
+  bool synced_ = true;  // entries reach the disk before they count
+
+ private:
   // put and confirm of one URL in this process take the same lock, so that confirm's
   // read-then-rewrite cannot bring back a body that a put replaced meanwhile.
   std::array<std::mutex, 64> locks_;

@@ -60,16 +60,80 @@ TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
   }
 }
 
-TEST_F(LookupCommand, EachPageThatCouldNotBeReadIsNamedOnTheErrorOutput) {
+TEST_F(LookupCommand, PagesThatCouldNotBeReadAreNamedAndTheRunExitsThree) {
   sites.fail("/t3db/toxins/T3D0001", {.status = 503});
   auto r = run({"lookup", "t3db", "--ids", ids, "--out", (dir / "out").string()});
+  ASSERT_EQ(r.code, kDoneWithGaps) << r.err;
+  const std::string reason =
+      "T3D0001: HTTP status 503 for " + sites.base() + "/t3db/toxins/T3D0001 (after 4 tries)\n";
+  // Named once as it happens, though three sections wanted the page; then listed at the end.
+  const auto at = r.err.find("metaweave-cli: cannot read " + reason);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("metaweave-cli: cannot read " + reason, at + 1), std::string::npos);
+  EXPECT_NE(
+      r.err.find("metaweave-cli: 1 page could not be read; the result lacks them:\n  " + reason),
+      std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - 46), "metaweave-cli: done, 1 page could not be read\n");
+  // The files are those of a page that cannot be read.
+  EXPECT_NE(testing::read_text(dir / "out" / "Geninfo_ids.csv").find("\nT3D0001,NaN,NaN"),
+            std::string::npos);
+
+  // A page the site says it does not hold is its answer, not a gap.
+  sites.clear_failures();
+  auto missing = run({"lookup", "t3db", "--ids", dir.write("m.csv", "IDs_T3DB\nT3D9999\n").string(),
+                      "--out", (dir / "out").string()});
+  EXPECT_EQ(missing.code, kDone) << missing.err;
+}
+
+TEST_F(LookupCommand, ASecondRunWithTheStoreAsksForNothing) {
+  const std::string store = (dir / "store").string();
+  auto first =
+      run({"lookup", "hmdb", "--ids", ids, "--out", (dir / "a").string(), "--cache", store});
+  ASSERT_EQ(first.code, kDone) << first.err;
+  EXPECT_EQ(sites.requests().size(), 2u);
+  sites.clear_requests();
+  auto second =
+      run({"--cache", store, "lookup", "hmdb", "--ids", ids, "--out", (dir / "b").string()});
+  ASSERT_EQ(second.code, kDone) << second.err;
+  EXPECT_TRUE(sites.requests().empty());
+  EXPECT_EQ(testing::read_text(dir / "b" / "Pathways_ids.csv"),
+            testing::read_text(dir / "a" / "Pathways_ids.csv"));
+}
+
+TEST_F(LookupCommand, TheRunRecordNamesEveryRequestAndEveryAccessionsFate) {
+  sites.fail("/hmdb/metabolites/HMDB0000064", {.status = 503, .times = 1});
+  const std::string ids3 =
+      dir.write("r.csv", "IDs_HMDB\nHMDB0000122\nHMDB0000064\nHMDB9999999\n").string();
+  auto r = run({"lookup", "hmdb", "--ids", ids3, "--out", (dir / "out").string(), "--record",
+                (dir / "run.json").string()});
   ASSERT_EQ(r.code, kDone) << r.err;
-  const std::string line = "metaweave-cli: cannot read T3D0001: HTTP status 503 for " +
-                           sites.base() + "/t3db/toxins/T3D0001 (after 4 tries)\n";
-  // One line for each of the three sections that read the page.
-  std::size_t lines = 0;
-  for (auto at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1)) ++lines;
-  EXPECT_EQ(lines, 3u) << r.err;
+  const std::string record = testing::read_text(dir / "run.json");
+  for (const std::string& part :
+       {std::string("\"program\": \"Metaweave\""), std::string("\"version\": \"1.0.0\""),
+        std::string("\"run\": \"SearchUsingID_HMDB\""),
+        "\"invocation\": \"metaweave-cli lookup hmdb --ids " + ids3,
+        std::string("\"outcome\": \"done\""),
+        "{\"url\": \"" + sites.base() + "/hmdb/metabolites/HMDB0000064\", \"status\": 200",
+        std::string("\"tries\": 2, \"source\": \"network\""), std::string("\"source\": \"store\""),
+        std::string("{\"accession\": \"HMDB0000122\", \"fate\": \"read\"}"),
+        std::string("{\"accession\": \"HMDB0000064\", \"fate\": \"read\"}"),
+        std::string("{\"accession\": \"HMDB9999999\", \"fate\": \"not found\", \"status\": 404")})
+    EXPECT_NE(record.find(part), std::string::npos) << part << "\n" << record;
+}
+
+TEST_F(LookupCommand, RatesAndAgesThatCannotBeReadAreUsageErrors) {
+  for (const char* bad : {"--rate=chebi=2", "--rate=hmdb", "--rate=hmdb=-1", "--max-age=soon"}) {
+    auto r = run({bad, "lookup", "hmdb", "--ids", ids, "--out", (dir / "o").string()});
+    EXPECT_EQ(r.code, kUsage) << bad;
+    EXPECT_TRUE(sites.requests().empty());
+  }
+  auto paced = run({"lookup", "hmdb", "--ids", ids, "--out", (dir / "o").string(), "--rate",
+                    "hmdb=5", "--rate", "kegg=0"});
+  EXPECT_EQ(paced.code, kDone) << paced.err;
+  const auto times = sites.request_times();
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(180));
 }
 
 TEST_F(LookupCommand, DemoIsTakenBeforeOrAfterTheSubcommand) {

@@ -95,13 +95,13 @@ TEST_F(LookupRuns, EachLookupFollowsItsStagesExactly) {
   }
 }
 
-TEST_F(LookupRuns, TheHmdbLookupReadsEachEntryPageOncePerSection) {
+TEST_F(LookupRuns, TheHmdbLookupReadsEachEntryPageOnceForAllItsSections) {
   RecordingHost host(out.path().string());
   host.answer_files({ids_file.string()});
   SearchUsingID_HMDB(host);
   auto requests = sites.requests();
-  EXPECT_EQ(requests.size(), 14u);  // two accessions, seven sections
-  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/hmdb/metabolites/HMDB0000122"), 7);
+  EXPECT_EQ(requests.size(), 2u);  // two accessions, seven sections
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "/hmdb/metabolites/HMDB0000122"), 1);
 }
 
 TEST_F(LookupRuns, FilesHoldEverySectionOfEveryAccession) {

@@ -58,16 +58,19 @@ TEST_F(TaskFrame, EveryPageTheClientsAbsorbIsToldToTheRunsHost) {
   sites.fail("/ymdb/compounds/YMDB00001", {.status = 503});
   ASSERT_EQ(SearchUsingID_YMDB(host), RunOutcome::Done);
   const auto pages = host.unreadable();
-  // Three sections of two accessions, none of which could be read.
-  ASSERT_EQ(pages.size(), 6u);
+  // Two pages, each named once though three sections wanted it.
+  ASSERT_EQ(pages.size(), 2u);
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    const bool first = i % 2 == 0;
+    const bool first = i == 0;
     EXPECT_EQ(pages[i].accession, first ? "YMDB00001" : "YMDB99999");
     EXPECT_EQ(pages[i].http_status, first ? 503 : 404);
     EXPECT_EQ(pages[i].url,
               sites.base() + "/ymdb/compounds/" + (first ? "YMDB00001" : "YMDB99999"));
     EXPECT_NE(describe(pages[i]).find(pages[i].accession + ": HTTP status"), std::string::npos);
   }
+  // The 503 is a gap in the result; the 404 is the site's answer.
+  ASSERT_EQ(host.gaps().size(), 1u);
+  EXPECT_EQ(host.gaps()[0].accession, "YMDB00001");
 }
 
 }  // namespace

@@ -58,6 +58,16 @@ class RecordingHost : public RunHost {
     unreadable_.push_back(page);
   }
 
+  /// Kept apart from the events too.
+  void gaps(const std::vector<UnreadablePage>& pages) override {
+    std::lock_guard lock(mutex_);
+    gaps_ = pages;
+  }
+  std::vector<UnreadablePage> gaps() const {
+    std::lock_guard lock(mutex_);
+    return gaps_;
+  }
+
   /// The fields of the dialog the run reads.
   void answer_form(Form form) {
     std::lock_guard lock(mutex_);
@@ -129,6 +139,7 @@ class RecordingHost : public RunHost {
   std::optional<std::string> folder_;
   Form form_;
   std::vector<UnreadablePage> unreadable_;
+  std::vector<UnreadablePage> gaps_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;

@@ -1,0 +1,113 @@
+#include "app/runs/run_record.h"
+
+#include <ctime>
+#include <map>
+
+#include "clients/core/atomic_file.h"
+#include "clients/core/version.h"
+
+namespace metaweave {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string iso_time(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+bool not_held(const UnreadablePage& page) {
+  return page.http_status == 404 || page.http_status == 410;
+}
+
+std::string record_json(const RunRecord& record) {
+  std::string out = "{\n";
+  out += "  \"program\": \"Metaweave\",\n";
+  out += "  \"version\": " + quoted(kVersion) + ",\n";
+  out += "  \"run\": " + quoted(record.run) + ",\n";
+  out += "  \"invocation\": " + quoted(record.invocation) + ",\n";
+  out += "  \"started\": " + quoted(iso_time(record.started)) + ",\n";
+  out += "  \"ended\": " + quoted(iso_time(record.ended)) + ",\n";
+  out += "  \"outcome\": " + quoted(record.outcome) + ",\n";
+  out += "  \"requests\": [";
+  for (std::size_t i = 0; i < record.requests.size(); ++i) {
+    const PageRequest& r = record.requests[i];
+    out += i ? ",\n    " : "\n    ";
+    out += "{\"url\": " + quoted(r.url) + ", \"status\": " + std::to_string(r.status) +
+           ", \"bytes\": " + std::to_string(r.bytes) +
+           ", \"milliseconds\": " + std::to_string(r.elapsed.count()) +
+           ", \"tries\": " + std::to_string(r.tries) + ", \"source\": \"" +
+           (r.from_store ? "store" : "network") + "\"";
+    if (!r.failure.empty()) out += ", \"failure\": " + quoted(r.failure);
+    out += "}";
+  }
+  out += record.requests.empty() ? "],\n" : "\n  ],\n";
+
+  // An accession's fate: the worst that befell any of its pages.
+  std::map<std::string, const UnreadablePage*> worst;
+  for (const UnreadablePage& page : record.unreadable) {
+    auto& seen = worst[page.accession];
+    if (!seen || (not_held(*seen) && !not_held(page))) seen = &page;
+  }
+  out += "  \"accessions\": [";
+  for (std::size_t i = 0; i < record.accessions.size(); ++i) {
+    const std::string& accession = record.accessions[i];
+    out += i ? ",\n    " : "\n    ";
+    out += "{\"accession\": " + quoted(accession);
+    auto it = worst.find(accession);
+    if (it == worst.end()) {
+      out += ", \"fate\": \"read\"}";
+      continue;
+    }
+    out += std::string(", \"fate\": \"") + (not_held(*it->second) ? "not found" : "unreadable") +
+           "\", \"status\": " + std::to_string(it->second->http_status) +
+           ", \"reason\": " + quoted(it->second->reason) + "}";
+  }
+  out += record.accessions.empty() ? "]\n" : "\n  ]\n";
+  return out + "}\n";
+}
+
+void write_record(const RunRecord& record, const std::filesystem::path& path) {
+  AtomicFile file(path);
+  file.write(record_json(record));
+  file.commit();
+}
+
+}  // namespace metaweave
