@@ -64,6 +64,7 @@ struct Server::Impl {
   std::vector<std::string> log;
   std::vector<std::chrono::steady_clock::time_point> times;
   std::string user_agent;
+  std::string accept_encoding;
   std::map<std::string, Failure> failures;
   std::chrono::milliseconds delay_all{0};
   std::map<std::string, std::vector<Route>> routes;  // by site name
@@ -87,6 +88,7 @@ struct Server::Impl {
       log.push_back(req.target);
       times.push_back(std::chrono::steady_clock::now());
       user_agent = req.get_header_value("User-Agent");
+      accept_encoding = req.get_header_value("Accept-Encoding");
       if (auto it = failures.find(req.path); it != failures.end()) {
         failure = it->second;
         // A failure for the first N requests only: count them down, then serve normally.
@@ -135,7 +137,14 @@ struct Server::Impl {
                                });
       return;
     }
-    res.set_content(std::move(body->first), type);
+    // Sent as a body of known length, which the server does not compress: gzip of every page
+    // would cost the process that runs the sites (a test, the demo) more than all the rest.
+    auto shared = std::make_shared<std::string>(std::move(body->first));
+    res.set_content_provider(shared->size(), type,
+                             [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                               sink.write(shared->data() + offset, length);
+                               return true;
+                             });
   }
 
   // The answer of the site's routes: "/hmdb/unearth/q" is "/unearth/q" of the site "hmdb".
@@ -261,6 +270,11 @@ void Server::clear_failures() {
   std::lock_guard lock(impl_->mutex);
   impl_->failures.clear();
   impl_->delay_all = std::chrono::milliseconds{0};
+}
+
+std::string Server::last_accept_encoding() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->accept_encoding;
 }
 
 std::string Server::last_user_agent() const {

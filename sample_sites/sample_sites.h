@@ -68,6 +68,8 @@ class Server {
 
   /// The User-Agent of the last request, empty when it sent none.
   std::string last_user_agent() const;
+  /// The Accept-Encoding of the last request, empty when it sent none.
+  std::string last_accept_encoding() const;
 
  private:
   struct Impl;

@@ -50,8 +50,8 @@ void GuiRunHost::message(Box kind, std::string title, std::string text) {
       qApp,
       [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text),
        details = QString::fromStdString(details)] {
-        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title,
-                     text, details);
+        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title, text,
+                     details);
       },
       Qt::BlockingQueuedConnection);
 }

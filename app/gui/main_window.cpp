@@ -16,6 +16,7 @@
 #include "app/gui/images.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
+#include "app/runs/run_settings.h"
 #include "clients/core/sites.h"
 #include "clients/core/version.h"
 
@@ -97,6 +98,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   QMenu* file = menuBar()->addMenu("File");
   file->addAction("Save Result In...", this, &MainWindow::choose_output_folder);
   file->addSeparator();
+  // Off by default: the pages a run reads are kept across runs only in a folder chosen here.
+  file->addAction("Keep Pages In...", this, &MainWindow::choose_store_folder);
+  QAction* records = file->addAction("Write Run Records");
+  records->setCheckable(true);
+  records->setChecked(run_settings().record);
+  records->setToolTip("Beside each run's first file, a .record.json of every request it made");
+  connect(records, &QAction::toggled, this, [](bool on) {
+    RunSettings settings = run_settings();
+    settings.record = on;
+    set_run_settings(settings);
+  });
+  file->addSeparator();
   file->addAction("Exit", this, &QWidget::close);
   QMenu* help = menuBar()->addMenu("Help");
   help->addAction("About...", this, &MainWindow::open_about_page);
@@ -116,6 +129,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::choose_output_folder() {
   // A cancelled chooser answers with an empty path: no folder is chosen then.
   set_output_folder(choose_folder(this).toStdString());
+}
+
+void MainWindow::choose_store_folder() {
+  // A cancelled chooser keeps no pages across runs.
+  const QString folder = choose_folder(this);
+  RunSettings settings = run_settings();
+  if (folder.isEmpty())
+    settings.store_folder.reset();
+  else
+    settings.store_folder = folder.toStdString();
+  set_run_settings(settings);
 }
 
 void MainWindow::open_about_page() {

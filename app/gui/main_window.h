@@ -20,6 +20,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void choose_output_folder();
+  void choose_store_folder();
   void open_about_page();
   void open_documentation();
 };

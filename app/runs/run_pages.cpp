@@ -4,6 +4,8 @@ namespace metaweave {
 
 namespace {
 
+constexpr std::size_t kMemoryBudget = 64u << 20;
+
 HttpResponse response_of(const StoredPage& page) {
   HttpResponse response;
   response.status = page.status;
@@ -42,15 +44,23 @@ HttpResponse RunPages::get(const std::string& url) {
   {
     std::lock_guard lock(mutex_);
     if (auto it = failed_.find(url); it != failed_.end()) throw it->second;
+    if (auto it = in_memory_.find(url); it != in_memory_.end()) {
+      requests_.push_back({url, it->second.status, it->second.body.size(), {}, 0, true, {}});
+      return it->second;
+    }
   }
   std::optional<StoredPage> stored = store_->find(url);
   const auto now = std::chrono::system_clock::now();
   // The run's own store holds only what this run fetched; a kept page is fresh for max_age.
   if (stored && (!kept_across_runs_ || now - stored->fetched < max_age_)) {
     log({url, stored->status, stored->body.size(), {}, 0, true, {}});
-    return response_of(*stored);
+    HttpResponse response = response_of(*stored);
+    keep_in_memory(url, response);
+    return response;
   }
-  return from_network(url, stored);
+  HttpResponse response = from_network(url, stored);
+  keep_in_memory(url, response);
+  return response;
 }
 
 HttpResponse RunPages::from_network(const std::string& url,
@@ -99,6 +109,13 @@ void RunPages::absorbed(UnreadablePage page) {
     unreadable_.push_back(page);
   }
   host_.page_unreadable(page);
+}
+
+void RunPages::keep_in_memory(const std::string& url, const HttpResponse& response) {
+  std::lock_guard lock(mutex_);
+  if (in_memory_bytes_ + response.body.size() > kMemoryBudget || in_memory_.count(url)) return;
+  in_memory_bytes_ += response.body.size();
+  in_memory_.emplace(url, response);
 }
 
 void RunPages::log(PageRequest request) {

@@ -45,6 +45,7 @@ class RunPages : public PageSource {
  private:
   HttpResponse from_network(const std::string& url, const std::optional<StoredPage>& stale);
   void log(PageRequest request);
+  void keep_in_memory(const std::string& url, const HttpResponse& response);
 
   RunHost& host_;
   std::chrono::seconds max_age_;
@@ -53,6 +54,11 @@ class RunPages : public PageSource {
   std::unique_ptr<PageStore> store_;
   mutable std::mutex mutex_;
   std::map<std::string, FetchError> failed_;  // within a run, a failed page is not asked again
+  // The first pages of the run, kept in memory too, up to a budget: sections read the pages in
+  // turn, one pass per section, so the pages kept first are the ones worth keeping (a cache
+  // that let the oldest go would lose every page before its next pass).
+  std::map<std::string, HttpResponse> in_memory_;
+  std::size_t in_memory_bytes_ = 0;
   std::vector<UnreadablePage> unreadable_;
   std::vector<PageRequest> requests_;
 };

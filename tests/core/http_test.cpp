@@ -26,6 +26,7 @@ TEST_F(PageReading, ReadsEveryTableOfAnEntryPage) {
   EXPECT_EQ(tables[6].column_count(), 8u);
   EXPECT_EQ(sites.requests(), (std::vector<std::string>{"/hmdb/metabolites/HMDB0000122"}));
   EXPECT_EQ(sites.last_user_agent(), "Metaweave/1.0.0");
+  EXPECT_NE(sites.last_accept_encoding().find("gzip"), std::string::npos);
 }
 
 FetchError fetch_failure(const std::string& u) {

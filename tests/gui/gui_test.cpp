@@ -28,9 +28,11 @@
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "app/gui/status_panel.h"
+#include "app/runs/run_settings.h"
 #include "app/runs/run_table.h"
 #include "app/runs/runs_under_way.h"
 #include "app/runs/task_frame.h"
+#include "clients/core/http.h"
 #include "sample_sites/sample_sites.h"
 #include "tests/support/temp_dir.h"
 
@@ -348,6 +350,45 @@ class GuiTest : public QObject {
     QPushButton* hmdb = button(window.centralWidget(), "HMDB.png");
     QCOMPARE(hmdb->text(), QString("HMDB"));
     QVERIFY(hmdb->width() > 0 && hmdb->height() > 0);
+  }
+
+  void keptPagesAndRunRecordsAreFileMenuSettings() {
+    MainWindow window;
+    const RunSettings saved = run_settings();
+    test_hooks::set_next_folder(QString::fromStdString((*dir_ / "pages").string()));
+    menu_action(window, "Keep Pages In...")->trigger();
+    QCOMPARE(run_settings().store_folder.value_or("").string(), (*dir_ / "pages").string());
+    test_hooks::set_next_folder("");
+    menu_action(window, "Keep Pages In...")->trigger();
+    QVERIFY(!run_settings().store_folder);
+
+    menu_action(window, "Write Run Records")->trigger();
+    QVERIFY(run_settings().record);
+    set_output_folder((*dir_ / "out").string());
+    test_hooks::set_next_file(ids_);
+    RunWindow* lookup = open_all_databases_window();
+    button(lookup, "Search using IDs")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "Meta_weave_ids.csv.record.json"));
+    set_run_settings(saved);
+  }
+
+  void theResultBoxNamesThePagesThatCouldNotBeRead() {
+    set_output_folder((*dir_ / "out").string());
+    HttpSettings fast = http_settings();
+    fast.backoff = std::chrono::milliseconds(1);
+    set_http_settings(fast);
+    sites_->fail("/hmdb/metabolites/HMDB0000064", {.status = 503});
+    test_hooks::set_next_file(ids_);
+    RunWindow* window = open_hmdb_window();
+    button(window, "Search using IDs")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    sites_->clear_failures();
+    const auto boxes = test_hooks::shown_messages();
+    QCOMPARE(boxes.back().title, QString("Result"));
+    QCOMPARE(boxes.back().text, QString(kResultText));  // the box's text as ever
+    QVERIFY(boxes.back().details.startsWith("1 page could not be read"));
+    QVERIFY(boxes.back().details.contains("HMDB0000064: HTTP status 503"));
   }
 
   void folderChooserSetsAndCancelClears() {
