@@ -34,6 +34,8 @@ class Server {
     /// Keep connections open between requests, as the real sites do. Off by default: a server
     /// that keeps connections open waits for them to time out when it stops.
     bool keep_alive = false;
+    /// The port to serve on; 0: a free one.
+    int port = 0;
   };
 
   /// Starts serving on a free port of 127.0.0.1.

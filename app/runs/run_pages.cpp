@@ -111,6 +111,39 @@ void RunPages::absorbed(UnreadablePage page) {
   host_.page_unreadable(page);
 }
 
+namespace {
+// About what the tables hold, in bytes: their texts.
+std::size_t size_of(const std::vector<ResultTable>& tables) {
+  std::size_t bytes = 0;
+  for (const ResultTable& table : tables)
+    for (const auto& row : table.rows)
+      for (const Cell& cell : row) bytes += sizeof(Cell) + cell_text(cell).size();
+  return bytes;
+}
+}  // namespace
+
+std::vector<ResultTable> RunPages::tables(
+    const std::string& url, bool first_row_header,
+    const std::function<std::vector<ResultTable>(const HttpResponse&)>& parse) {
+  const auto key = std::make_pair(url, first_row_header);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = tables_.find(key); it != tables_.end() && reuse_) {
+      requests_.push_back({url, 200, 0, {}, 0, true, {}});
+      return it->second;
+    }
+  }
+  std::vector<ResultTable> read = parse(get(url));
+  if (!reuse_) return read;
+  const std::size_t bytes = size_of(read);
+  std::lock_guard lock(mutex_);
+  if (tables_bytes_ + bytes <= kMemoryBudget && !tables_.count(key)) {
+    tables_bytes_ += bytes;
+    tables_.emplace(key, read);
+  }
+  return read;
+}
+
 void RunPages::keep_in_memory(const std::string& url, const HttpResponse& response) {
   std::lock_guard lock(mutex_);
   if (in_memory_bytes_ + response.body.size() > kMemoryBudget || in_memory_.count(url)) return;

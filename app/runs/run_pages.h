@@ -34,6 +34,10 @@ class RunPages : public PageSource {
   RunPages(RunHost& host, const RunSettings& settings);
 
   HttpResponse get(const std::string& url) override;
+  /// Kept in memory, within the budget, for the run's later reads of the same page.
+  std::vector<ResultTable> tables(
+      const std::string& url, bool first_row_header,
+      const std::function<std::vector<ResultTable>(const HttpResponse&)>& parse) override;
   void download(const std::string& url, const std::filesystem::path& path) override;
   void absorbed(UnreadablePage page) override;
 
@@ -59,6 +63,9 @@ class RunPages : public PageSource {
   // that let the oldest go would lose every page before its next pass).
   std::map<std::string, HttpResponse> in_memory_;
   std::size_t in_memory_bytes_ = 0;
+  // The tables read from the first pages, by URL and header rule, under a budget of their own.
+  std::map<std::pair<std::string, bool>, std::vector<ResultTable>> tables_;
+  std::size_t tables_bytes_ = 0;
   std::vector<UnreadablePage> unreadable_;
   std::vector<PageRequest> requests_;
 };

@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
     ids += std::string(id) + "\n";
   }
 
-  metaweave::sample_sites::Server sites({.fixtures = fixtures.path(), .keep_alive = true});
+  // Kept pages are found by their URL: with a store, the sites answer at the same address each
+  // time.
+  metaweave::sample_sites::Server sites(
+      {.fixtures = fixtures.path(), .keep_alive = true, .port = store.empty() ? 0 : 18763});
   metaweave::Sites settings = sites.sites();
   settings.rates.hmdb = rate;
   metaweave::set_sites(settings);

@@ -519,9 +519,11 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
 }
 
 std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row_header) {
-  HttpResponse response = page_source().get(url);
   std::vector<ResultTable> tables =
-      parse_page_tables(response.body, first_row_header, charset_of(response.content_type).c_str());
+      page_source().tables(url, first_row_header, [first_row_header](const HttpResponse& page) {
+        return parse_page_tables(page.body, first_row_header,
+                                 charset_of(page.content_type).c_str());
+      });
   if (tables.empty()) throw FetchError(FetchError::Cause::NoTable, url, {});
   return tables;
 }

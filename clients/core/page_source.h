@@ -7,11 +7,13 @@
 // network directly.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clients/core/error.h"
 #include "clients/core/http.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave {
 
@@ -28,6 +30,15 @@ class PageSource {
   virtual ~PageSource() = default;
   /// One page; fails with FetchError as http_get does.
   virtual HttpResponse get(const std::string& url) = 0;
+  /// The tables of the page at `url` as `parse` reads them from its answer; a source may keep
+  /// them for a later read of the same page with the same `first_row_header`. The default
+  /// parses every time.
+  virtual std::vector<ResultTable> tables(
+      const std::string& url, bool first_row_header,
+      const std::function<std::vector<ResultTable>(const HttpResponse&)>& parse) {
+    (void)first_row_header;
+    return parse(get(url));
+  }
   /// One resource saved to `path`, whole; fails with FetchError or FileError.
   virtual void download(const std::string& url, const std::filesystem::path& path) = 0;
   /// A client absorbed the failure to read `page`.
