@@ -191,10 +191,9 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->handle(req, res);
   });
-  impl_->port = options.port ? (impl_->server.bind_to_port("127.0.0.1", options.port)
-                                     ? options.port
-                                     : -1)
-                             : impl_->server.bind_to_any_port("127.0.0.1");
+  impl_->port = options.port
+                    ? (impl_->server.bind_to_port("127.0.0.1", options.port) ? options.port : -1)
+                    : impl_->server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("the sample sites cannot bind a port");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   // stop() only reaches a server whose loop has begun; wait for it, so that a Server

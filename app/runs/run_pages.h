@@ -24,7 +24,7 @@ struct PageRequest {
   long status = 0;  // 0: no answer (a transport failure)
   std::size_t bytes = 0;
   std::chrono::milliseconds elapsed{0};
-  int tries = 0;          // 0: served from the store without a request
+  int tries = 0;  // 0: served from the store without a request
   bool from_store = false;
   std::string failure;  // the failure's description, when it failed
 };

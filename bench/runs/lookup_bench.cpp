@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "app/runs/lookup_runs.h"
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100;
   const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;
   const double rate = argc > 3 ? std::atof(argv[3]) : 0;
-  const std::string page_file = argc > 4 && std::string(argv[4]) != "-" ? argv[4]
-                                                                         : METAWEAVE_SAMPLE_PAGE;
+  const std::string page_file =
+      argc > 4 && std::string(argv[4]) != "-" ? argv[4] : METAWEAVE_SAMPLE_PAGE;
   const std::string store = argc > 5 ? argv[5] : "";
 
   // One entry page per accession, each naming its own accession.
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
 
   std::cout << "HMDB lookup of " << count << " accessions, " << delay_ms << " ms per request"
             << (rate > 0 ? ", " + std::to_string(rate) + " requests/s" : std::string())
-            << (store.empty() ? "" : ", pages kept in " + store) << ": " << sites.requests().size() << " requests, " << seconds
-            << " s wall" << (outcome == metaweave::RunOutcome::Done ? "" : " (FAILED)") << "\n";
+            << (store.empty() ? "" : ", pages kept in " + store) << ": " << sites.requests().size()
+            << " requests, " << seconds << " s wall"
+            << (outcome == metaweave::RunOutcome::Done ? "" : " (FAILED)") << "\n";
   return outcome == metaweave::RunOutcome::Done ? 0 : 1;
 }

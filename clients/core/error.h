@@ -25,8 +25,7 @@ class FetchError : public Error {
  public:
   enum class Cause { HttpStatus, Connection, NoTable };
 
-  FetchError(Cause cause, std::string url, std::string detail, long http_status = 0,
-             int tries = 1);
+  FetchError(Cause cause, std::string url, std::string detail, long http_status = 0, int tries = 1);
 
   Cause cause() const { return cause_; }
   const std::string& url() const { return url_; }

@@ -126,8 +126,8 @@ Try perform(CURL* curl, const std::string& url, const Validators& validators) {
     request_headers =
         curl_slist_append(request_headers, ("If-None-Match: " + validators.etag).c_str());
   if (!validators.last_modified.empty())
-    request_headers = curl_slist_append(
-        request_headers, ("If-Modified-Since: " + validators.last_modified).c_str());
+    request_headers = curl_slist_append(request_headers,
+                                        ("If-Modified-Since: " + validators.last_modified).c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, request_headers);
   error_buffer[0] = '\0';
 

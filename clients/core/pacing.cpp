@@ -39,13 +39,12 @@ std::string origin_of(const std::string& url) {
   const std::string scheme = lower(url.substr(0, scheme_end));
   const auto host_start = scheme_end + 3;
   auto host_end = url.find_first_of("/?#", host_start);
-  std::string authority =
-      lower(url.substr(host_start, host_end == std::string::npos ? host_end
-                                                                 : host_end - host_start));
+  std::string authority = lower(
+      url.substr(host_start, host_end == std::string::npos ? host_end : host_end - host_start));
   if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-  const bool has_port = authority.find(':', authority.rfind(']') == std::string::npos
-                                                 ? 0
-                                                 : authority.rfind(']')) != std::string::npos;
+  const bool has_port =
+      authority.find(':', authority.rfind(']') == std::string::npos ? 0 : authority.rfind(']')) !=
+      std::string::npos;
   if (!has_port) authority += scheme == "https" ? ":443" : scheme == "http" ? ":80" : "";
   return scheme + "://" + authority;
 }
@@ -53,16 +52,16 @@ std::string origin_of(const std::string& url) {
 double rate_for(const std::string& url) {
   const Sites sites = current_sites();
   const std::pair<const std::string*, double> bases[] = {
-      {&sites.hmdb, sites.rates.hmdb},   {&sites.lmdb, sites.rates.lmdb},
-      {&sites.ymdb, sites.rates.ymdb},   {&sites.t3db, sites.rates.t3db},
-      {&sites.smpdb, sites.rates.smpdb}, {&sites.kegg_rest, sites.rates.kegg},
+      {&sites.hmdb, sites.rates.hmdb},      {&sites.lmdb, sites.rates.lmdb},
+      {&sites.ymdb, sites.rates.ymdb},      {&sites.t3db, sites.rates.t3db},
+      {&sites.smpdb, sites.rates.smpdb},    {&sites.kegg_rest, sites.rates.kegg},
       {&sites.respect, sites.rates.respect}};
   std::size_t longest = 0;
   double rate = SiteRates{}.hmdb;
   for (const auto& [base, base_rate] : bases) {
-    const bool under = url.compare(0, base->size(), *base) == 0 &&
-                       (url.size() == base->size() || url[base->size()] == '/' ||
-                        url[base->size()] == '?');
+    const bool under =
+        url.compare(0, base->size(), *base) == 0 &&
+        (url.size() == base->size() || url[base->size()] == '/' || url[base->size()] == '?');
     if (under && base->size() > longest) {
       longest = base->size();
       rate = base_rate;

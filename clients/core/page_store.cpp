@@ -310,7 +310,8 @@ void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_
   if (!entry) return;
   // The body is checked and unchanged: its compressed bytes are written again as they are.
   entry->header.page.fetched = when;
-  write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset), synced_);
+  write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset),
+              synced_);
 }
 
 // A run's own store is scratch: an entry lost in a power cut costs a fetch, so entries are not

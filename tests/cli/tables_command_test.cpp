@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/cli_app.h"
-#include "tests/support/sample_sites_test.h"
 #include "tests/cli/run_cli_capture.h"
+#include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace metaweave::cli {

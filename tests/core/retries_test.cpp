@@ -31,7 +31,10 @@ TEST_F(Retries, EachFailureIsTriedAgainAsOftenAsItDeserves) {
   };
   const Case cases[] = {
       {"503 twice, then the page", {.status = 503, .times = 2}, 3, 0},
-      {"429 with Retry-After, then the page", {.status = 429, .retry_after = "1", .times = 1}, 2, 0},
+      {"429 with Retry-After, then the page",
+       {.status = 429, .retry_after = "1", .times = 1},
+       2,
+       0},
       {"Retry-After longer than we wait", {.status = 429, .retry_after = "3600"}, 1, 429},
       {"500, 502, 504 and 408 alike", {.status = 502, .times = 1}, 2, 0},
       {"503 for ever: four tries", {.status = 503}, 4, 503},
@@ -40,8 +43,10 @@ TEST_F(Retries, EachFailureIsTriedAgainAsOftenAsItDeserves) {
       {"403 from another site than KEGG", {.status = 403}, 1, 403},
       {"a reset before the body", {.reset = true, .times = 1}, 2, 0},
       {"a body cut short, twice", {.truncate = true, .times = 2}, 3, 0},
-      {"a stall longer than the stall time-out", {.delay = std::chrono::seconds(3), .times = 1},
-       2, 0},
+      {"a stall longer than the stall time-out",
+       {.delay = std::chrono::seconds(3), .times = 1},
+       2,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
