@@ -26,6 +26,8 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
     case RunOutcome::Cancelled:
       terminal.err << "metaweave-cli: no IDs file given\n";
       return kFailed;
+    case RunOutcome::Rejected:
+      return kUsage;  // the box said which input
     case RunOutcome::Refused:
     case RunOutcome::Failed:
       return kFailed;

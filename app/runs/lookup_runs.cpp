@@ -11,6 +11,7 @@
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
 #include "clients/core/csv.h"
+#include "clients/core/stacked_csv.h"
 
 namespace metaweave {
 
@@ -69,12 +70,14 @@ RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
   return run_task(host, lookup.settings, [&lookup](TaskContext& task) {
     task.host.progress(3);
     for (const LookupStage& stage : lookup.stages) {
-      ResultTable section;
-      for (auto& table : stage.operation(task.ids)) append_rows_into(section, std::move(table));
+      // Stacked without a common grid: the pathways of a thousand accessions are a thousand
+      // columns, each filled in its own accession's rows only.
+      StackedCsv section;
+      for (auto& table : stage.operation(task.ids)) section.add(std::move(table));
       task.host.progress(stage.progress_when_stacked);
       // Each file is written as soon as its section is complete, so a lookup that fails
       // part-way leaves what the earlier sections wrote.
-      write_csv(section, task.output(stage.file_prefix + task.ids_file_name));
+      section.write(task.output(stage.file_prefix + task.ids_file_name));
       for (const Setting& setting : stage.after_writing) apply(task.host, setting);
     }
   });

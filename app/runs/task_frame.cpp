@@ -57,6 +57,12 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
     if (!gaps.empty()) host.gaps(gaps);
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
+  } catch (const InputRejected& e) {
+    try {
+      host.message(Box::Error, "Error", e.what());
+    } catch (...) {
+    }
+    return RunOutcome::Rejected;
   } catch (const RunAborted& e) {
     // The window is gone; there is no one to show a box to.
     try {
@@ -77,6 +83,8 @@ const char* outcome_text(RunOutcome outcome) {
   switch (outcome) {
     case RunOutcome::Refused:
       return "refused: no output folder";
+    case RunOutcome::Rejected:
+      return "rejected: an input of the run";
     case RunOutcome::Cancelled:
       return "cancelled: no IDs file chosen";
     case RunOutcome::Failed:

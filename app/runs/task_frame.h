@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,16 @@ struct TaskContext {
   mutable std::optional<std::filesystem::path> first_output_;
 };
 
+/// Thrown by a run's own input check: the frame shows the "Error" box with this text and the
+/// run ends, having written nothing.
+class InputRejected : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 enum class RunOutcome {
   Refused,    // no output folder: only the "Error" box was shown
+  Rejected,   // the run's own input check failed: its "Error" box was shown
   Cancelled,  // the IDs file chooser was cancelled: "Loading" stays, nothing written
   Failed,     // a failure stopped the run; what it wrote stays
   Done,       // the "Result" box was shown

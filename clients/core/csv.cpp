@@ -10,9 +10,7 @@
 
 namespace metaweave {
 
-namespace {
-
-void append_field(std::string& out, const std::string& field) {
+void append_csv_field(std::string& out, const std::string& field) {
   if (field.find_first_of(",\"\n\r") == std::string::npos) {
     out += field;
     return;
@@ -24,6 +22,8 @@ void append_field(std::string& out, const std::string& field) {
   }
   out += '"';
 }
+
+namespace {
 
 std::string trim(const std::string& s) {
   const char* space = " \t\r\n\f\v";
@@ -37,17 +37,17 @@ std::string trim(const std::string& s) {
 
 std::string csv_text(const ResultTable& table) {
   std::string out;
-  append_field(out, table.row_label_name.value_or(std::string()));
+  append_csv_field(out, table.row_label_name.value_or(std::string()));
   for (const auto& name : table.columns) {
     out += ',';
-    append_field(out, column_name_text(name));
+    append_csv_field(out, column_name_text(name));
   }
   out += '\n';
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    append_field(out, row_label_text(table.row_labels[r]));
+    append_csv_field(out, row_label_text(table.row_labels[r]));
     for (const auto& cell : table.rows[r]) {
       out += ',';
-      append_field(out, cell_text(cell));
+      append_csv_field(out, cell_text(cell));
     }
     out += '\n';
   }

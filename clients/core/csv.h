@@ -15,6 +15,10 @@ namespace metaweave {
 /// in "\n".
 std::string csv_text(const ResultTable& table);
 
+/// Appends one field as csv_text writes it: quoted where it holds ",", a double quote or a line
+/// break, inner quotes doubled.
+void append_csv_field(std::string& out, const std::string& field);
+
 /// Writes csv_text(table) to `path`, whole: nothing is left half-written if it fails.
 void write_csv(const ResultTable& table, const std::filesystem::path& path);
 
