@@ -1,5 +1,9 @@
 #include "clients/All_in_DB.h"
 
+#include "clients/HMDB.h"
+#include "clients/LMDB.h"
+#include "clients/T3DP.h"
+#include "clients/YMDB.h"
 #include "clients/core/error.h"
 #include "clients/metabolome_site.h"
 #include "clients/sections.h"
@@ -39,6 +43,21 @@ ResultTable get_info_ids(const std::vector<std::string>& list_ids) {
       append_rows_into(stacked, std::move(record));
   }
   return stacked;
+}
+
+std::vector<std::string> get_id_all(const std::string& search_by) {
+  constexpr const char* kBlanks = " \t\n\r\f\v";
+  const auto first = search_by.find_first_not_of(kBlanks);
+  const std::string text =
+      first == std::string::npos
+          ? std::string()
+          : search_by.substr(first, search_by.find_last_not_of(kBlanks) - first + 1);
+  std::vector<std::string> all = HMDB::Search(text, "metabolites");
+  for (auto* search : {LMDB::txtsearch, YMDB::txtsearch, T3DP::txtsearch}) {
+    std::vector<std::string> found = search(text);
+    all.insert(all.end(), found.begin(), found.end());
+  }
+  return all;
 }
 
 std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids) {

@@ -14,6 +14,11 @@ namespace metaweave::All_in_DB {
 /// group in list order) and stacked; an accession of none of the four forms is left out.
 ResultTable get_info_ids(const std::vector<std::string>& list_ids);
 
+/// The accessions that the text searches of the four sites find for `search_by`, blanks at its
+/// ends removed: HMDB (searcher "metabolites"), LMDB, YMDB, T3DB, joined in that order. The
+/// first search that fails fails the whole call, and the later sites are not asked.
+std::vector<std::string> get_id_all(const std::string& search_by);
+
 /// How many accessions belong to each of "HMDB", "LMDB", "YMDB", "T3DB" (all four keys present).
 std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids);
 

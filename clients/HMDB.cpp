@@ -1,6 +1,7 @@
 #include "clients/HMDB.h"
 
 #include "clients/metabolome_site.h"
+#include "clients/searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::HMDB {
@@ -43,6 +44,15 @@ Generator<ResultTable> AConcsData(std::vector<std::string> accessions) {
 
 Generator<ResultTable> Pathways(std::vector<std::string> accessions) {
   return pathway_columns(kHmdbSite, std::move(accessions));
+}
+
+std::vector<std::string> Search(const std::string& query, const std::string& searcher) {
+  return text_search(kHmdbSearches, query, searcher);
+}
+
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type,
+                                 std::vector<std::string> filters) {
+  return mass_search(kHmdbSearches, start, end, search_type, filters);
 }
 
 }  // namespace metaweave::HMDB

@@ -30,4 +30,18 @@ Generator<ResultTable> AConcsData(
 /// The pathways of each accession: one column named by the accession ("NaN" where unreadable).
 Generator<ResultTable> Pathways(std::vector<std::string> accessions);
 
+/// The HMDB accessions on the first results page of the site's text search for `query` (sent
+/// as it is), each once. `searcher`: "metabolites", "diseases", "pathways", "proteins" or
+/// "reactions", else ArgumentError before any request. A page that cannot be fetched fails with
+/// its FetchError.
+std::vector<std::string> Search(const std::string& query, const std::string& searcher);
+
+/// The general-information records of the metabolites whose mass lies in [start, end]
+/// (`search_type` "molecular": average mass; "monoisotopic"), listed with the status `filters`
+/// ("quantified", "detected", "expected") in order. Every listing page is read before it
+/// returns; the records come as the caller takes them. ArgumentError before any request for a
+/// range that is not finite with start below end, another search type, another filter.
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular",
+                                 std::vector<std::string> filters = {});
+
 }  // namespace metaweave::HMDB

@@ -1,6 +1,7 @@
 #include "clients/LMDB.h"
 
 #include "clients/metabolome_site.h"
+#include "clients/searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::LMDB {
@@ -37,6 +38,15 @@ Generator<ResultTable> ConcsData(std::vector<std::string> accessions) {
 
 Generator<ResultTable> AccData(std::vector<std::string> accessions) {
   return full_records(kLmdbSite, std::move(accessions));
+}
+
+std::vector<std::string> txtsearch(const std::string& query) {
+  return text_search(kLmdbSearches, query);
+}
+
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type,
+                                 std::vector<std::string> filters) {
+  return mass_search(kLmdbSearches, start, end, search_type, filters);
 }
 
 }  // namespace metaweave::LMDB

@@ -28,4 +28,14 @@ Generator<ResultTable> ConcsData(
 /// above; a row without columns where it cannot be read.
 Generator<ResultTable> AccData(std::vector<std::string> accessions);
 
+/// The LMDB accessions on the first results page of the site's text search for `query` (sent as
+/// it is), each once; none where the page says it "returned no results". A page that cannot be
+/// fetched fails with its FetchError.
+std::vector<std::string> txtsearch(const std::string& query);
+
+/// As HMDB::ChemQuery, on the livestock site: the records of the metabolites whose mass lies in
+/// [start, end], listed with the status `filters` in order.
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular",
+                                 std::vector<std::string> filters = {});
+
 }  // namespace metaweave::LMDB

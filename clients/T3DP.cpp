@@ -1,6 +1,7 @@
 #include "clients/T3DP.h"
 
 #include "clients/metabolome_site.h"
+#include "clients/searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::T3DP {
@@ -15,6 +16,14 @@ Generator<ResultTable> ExpProp(std::vector<std::string> accessions) {
 
 Generator<ResultTable> PredProp(std::vector<std::string> accessions) {
   return section_tables(kT3dbSite, kPredPropSection, std::move(accessions));
+}
+
+std::vector<std::string> txtsearch(const std::string& query) {
+  return text_search(kT3dbSearches, query);
+}
+
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type) {
+  return mass_search(kT3dbSearches, start, end, search_type);
 }
 
 }  // namespace metaweave::T3DP

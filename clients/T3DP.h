@@ -18,4 +18,15 @@ Generator<ResultTable> Geninfo(std::vector<std::string> accessions);
 Generator<ResultTable> ExpProp(std::vector<std::string> accessions);   // experimental properties
 Generator<ResultTable> PredProp(std::vector<std::string> accessions);  // predicted properties
 
+/// The T3DB accessions of the site's text search for `query` (sent as it is), pages in order
+/// until one brings no new accession; each once a page, and a page that brings new ones keeps
+/// the ones an earlier page gave too. A page that says it "returned no results" brings none. A
+/// page that cannot be fetched fails with its FetchError, and a search whose page 1000 still
+/// brings new accessions with Error; no partial list either way.
+std::vector<std::string> txtsearch(const std::string& query);
+
+/// As HMDB::ChemQuery on the toxin site, without status filters: the records of the compounds
+/// whose mass lies in [start, end].
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular");
+
 }  // namespace metaweave::T3DP

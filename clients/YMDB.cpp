@@ -1,6 +1,7 @@
 #include "clients/YMDB.h"
 
 #include "clients/metabolome_site.h"
+#include "clients/searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::YMDB {
@@ -15,6 +16,14 @@ Generator<ResultTable> ExpProp(std::vector<std::string> accessions) {
 
 Generator<ResultTable> PredProp(std::vector<std::string> accessions) {
   return section_tables(kYmdbSite, kYmdbPredPropSection, std::move(accessions));
+}
+
+std::vector<std::string> txtsearch(const std::string& query) {
+  return text_search(kYmdbSearches, query);
+}
+
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type) {
+  return mass_search(kYmdbSearches, start, end, search_type);
 }
 
 }  // namespace metaweave::YMDB

@@ -20,4 +20,13 @@ Generator<ResultTable> ExpProp(
                                            // place earlier than on the other sites)
 Generator<ResultTable> PredProp(std::vector<std::string> accessions);  // predicted properties
 
+/// The YMDB accessions on the first results page of the site's text search for `query` (sent
+/// as it is), each once; none where the page says it "returned no results". A page that cannot
+/// be fetched fails with its FetchError.
+std::vector<std::string> txtsearch(const std::string& query);
+
+/// As HMDB::ChemQuery on the yeast site, without status filters: the records of the compounds
+/// whose mass lies in [start, end].
+Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular");
+
 }  // namespace metaweave::YMDB

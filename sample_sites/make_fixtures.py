@@ -374,10 +374,6 @@ def main():
     write("hmdb/header_only.html",
           page(hmdb, "Browse", '<table class="table"><thead><tr><th>HMDB ID</th><th>Name</th>'
                "<th>Formula</th></tr></thead><tbody></tbody></table>", rng, size=20_000))
-    # Old five-digit accessions: the site answers with a redirect to the seven-digit page.
-    write("hmdb/routes.txt", "# kind path target [options]: see sample_sites/routes.h\n"
-          "redirect /metabolites/HMDB00122 /metabolites/HMDB0000122\n"
-          "redirect /metabolites/HMDB00064 /metabolites/HMDB0000064\n")
 
     lm = "Livestock Metabolome Database"
     l1 = lmdb(METHYLHISTIDINE, "LMDB00001", "1-Methylhistidine")
@@ -427,6 +423,236 @@ def main():
     write("hmdb/metabolites/HMDB0000002.html",
           page(hmdb, "1,3-Diaminopropane (HMDB0000002)",
                metabolite(hm_status, rng, extra_rows=[row("Status", "Expected")]), rng))
+
+    searches()
+
+
+# --- The searches: results pages of the text search (/unearth/q) and the mass listings
+# (/structures/search/<kind>/mass). Small pages without padding, so that a reader sees at a
+# glance which accessions a page shows and where.
+
+SEARCH_SITES = {
+    "hmdb": dict(title="Human Metabolome Database", entry="/metabolites/", id_label="HMDB ID",
+                 mass_path="/structures/search/metabolites/mass"),
+    "lmdb": dict(title="Livestock Metabolome Database", entry="/metabolites/", id_label="LMDB ID",
+                 mass_path="/structures/search/metabolites/mass"),
+    "ymdb": dict(title="Yeast Metabolome Database", entry="/compounds/", id_label="YMDB ID",
+                 mass_path="/structures/search/compounds/mass"),
+    "t3db": dict(title="T3DB", entry="/toxins/", id_label="T3DB ID",
+                 mass_path="/structures/search/small_molecules/mass"),
+}
+
+# accession: name, formula, average mass, monoisotopic mass
+COMPOUNDS = {
+    "HMDB0000001": ("1-Methylhistidine", "C7H11N3O2", "169.1811", "169.085126611"),
+    "HMDB0000002": ("1,3-Diaminopropane", "C3H10N2", "74.1249", "74.084398"),
+    "HMDB0000005": ("2-Ketobutyric acid", "C4H6O3", "102.0886", "102.031694058"),
+    "HMDB0000064": ("Creatine", "C4H9N3O2", "131.1332", "131.069476547"),
+    "HMDB0000122": ("D-Glucose", "C6H12O6", "180.1559", "180.063388116"),
+    "LMDB00001": ("1-Methylhistidine", "C7H11N3O2", "169.1811", "169.085126611"),
+    "LMDB00005": ("Creatine", "C4H9N3O2", "131.1332", "131.069476547"),
+    "YMDB00001": ("D-Glucose", "C6H12O6", "180.1559", "180.063388116"),
+    "YMDB00002": ("Creatine", "C4H9N3O2", "131.1332", "131.069476547"),
+    "T3D0001": ("Arsenic", "As", "74.9216", "74.921596"),
+    "T3D0002": ("Lead", "Pb", "207.2", "207.976651"),
+    "T3D0003": ("Mercury", "Hg", "200.59", "201.970643"),
+    "T3D0004": ("Cadmium", "Cd", "112.411", "113.903358"),
+    "T3D0005": ("Thallium", "Tl", "204.3833", "204.974427"),
+}
+
+
+def entry_link(site, accession, text=None):
+    return '<a href="%s%s">%s</a>' % (SEARCH_SITES[site]["entry"], accession, text or accession)
+
+
+def frame(site, title, body, decoys=()):
+    """A small page of the site around `body`. `decoys`: the accessions that this page's frame
+    shows on every page, in the footer and in an inline script, whatever the page lists."""
+    s = SEARCH_SITES[site]
+    footer = "<p>Sample pages for the tests and the demo mode of Metaweave.</p>"
+    script = ""
+    if decoys:
+        footer += "<p>Featured: %s</p>" % entry_link(site, decoys[0])
+        script = ('<script>\n  window.featured = {id: "%s", name: "%s"};\n</script>\n'
+                  % (decoys[-1], COMPOUNDS[decoys[-1]][0]))
+    return ('<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+            "<title>%s: %s</title>\n</head>\n<body>\n"
+            '<nav class="navbar"><a class="navbar-brand" href="/">%s</a>\n'
+            '<form class="navbar-form" action="/unearth/q" method="get">'
+            '<input type="text" name="query"></form></nav>\n'
+            '<main class="container">\n<h1>%s</h1>\n%s</main>\n'
+            '<footer class="footer">%s</footer>\n%s</body>\n</html>\n'
+            % (s["title"], title, s["title"], title, body, footer, script))
+
+
+def pager(href, page, pages):
+    """The site's pager: a link per page, "Next" absent on the last page."""
+    if pages <= 1:
+        return ""
+    items = []
+    for n in range(1, pages + 1):
+        if n == page:
+            items.append('<li class="active"><span>%d</span></li>' % n)
+        else:
+            items.append('<li><a href="%s&amp;page=%d">%d</a></li>' % (href, n, n))
+    if page < pages:
+        items.append('<li class="next"><a rel="next" href="%s&amp;page=%d">Next &rsaquo;</a></li>'
+                     % (href, page + 1))
+    return '<ul class="pagination">\n%s\n</ul>\n' % "\n".join(items)
+
+
+def text_results(site, query, searcher, hits, page=1, pages=1, decoys=(), note=""):
+    """A results page of the text search: a block per hit that links the entry page and names
+    the accession again in its text."""
+    blocks = []
+    for accession in hits:
+        name = COMPOUNDS[accession][0]
+        blocks.append('<div class="result">\n<h2>%s <small>%s</small></h2>\n'
+                      '<p class="hit-text">%s (%s) matches <em>%s</em>.%s</p>\n</div>\n'
+                      % (entry_link(site, accession, name), entry_link(site, accession),
+                         name, accession, query, note))
+    href = "/unearth/q?utf8=%%E2%%9C%%93&amp;query=%s&amp;searcher=%s" % (
+        query.replace(" ", "+"), searcher)
+    summary = ("Results for <em>%s</em> in %s, page %d of %d" % (query, searcher, page, pages)
+               if hits else "No more results for <em>%s</em>." % query)
+    body = ('<p class="summary">%s</p>\n<div class="unearth-results">\n%s</div>\n%s'
+            % (summary, "".join(blocks), pager(href, page, pages)))
+    return frame(site, "Search results", body, decoys)
+
+
+def no_results(site, featured=None):
+    """The answer to a text search without hits; a site may still show an entry beside it."""
+    aside = ""
+    if featured:
+        aside = '<aside class="featured">Popular: %s</aside>\n' % entry_link(site, featured)
+    body = ("<p>Your search returned no results. Check the spelling, or try a broader term.</p>\n"
+            + aside)
+    return frame(site, "Search results", body)
+
+
+def mass_listing(site, search_type, low, high, rows, page=1, pages=1, decoys=()):
+    """A page of the mass listing: a results table of the compounds in the range and a pager."""
+    s = SEARCH_SITES[site]
+    column = 3 if search_type == "molecular" else 4
+    cells = "".join("<tr><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>\n"
+                    % (entry_link(site, a), COMPOUNDS[a][0], COMPOUNDS[a][1],
+                       COMPOUNDS[a][column - 1]) for a in rows)
+    href = ("%s?utf8=%%E2%%9C%%93&amp;query_from=%s&amp;query_to=%s&amp;search_type=%s"
+            "&amp;commit=Search" % (s["mass_path"], low, high, search_type))
+    mass = "Molecular Weight" if search_type == "molecular" else "Monoisotopic Mass"
+    summary = ("Mass from %s to %s Da, page %d of %d" % (low, high, page, pages) if rows
+               else "No compounds were found in this mass range.")
+    body = ('<p class="summary">%s</p>\n'
+            '<table class="table table-striped" id="structure-search-results">\n'
+            "<thead><tr><th>%s</th><th>Name</th><th>Formula</th><th>%s</th></tr></thead>\n"
+            "<tbody>\n%s</tbody>\n</table>\n%s"
+            % (summary, s["id_label"], mass, cells, pager(href, page, pages)))
+    return frame(site, "Structure search", body, decoys)
+
+
+def text_search(folder, site, searcher, query, pages, paged, decoys=(), note=""):
+    """The pages of one text search; `pages` lists the hits of each. A decoy search ends with
+    a page of its frame only, which its route repeats for every later page."""
+    total = len(pages)
+    if decoys:
+        pages = list(pages) + [[]]
+    for n, hits in enumerate(pages, 1):
+        name = "%s_%s" % (searcher, query.replace(" ", "_"))
+        name += "_%d" % n if paged else ""
+        write("%s/%s/%s.html" % (site, folder, name),
+              text_results(site, query, searcher, hits, n, total, decoys, note))
+
+
+def mass_search(folder, site, search_type, low, high, pages, decoys=()):
+    total = len(pages)
+    if decoys:
+        pages = list(pages) + [[]]
+    for n, rows in enumerate(pages, 1):
+        write("%s/%s/%s_%s_%s_%d.html" % (site, folder, search_type, low, high, n),
+              mass_listing(site, search_type, low, high, rows, n, total, decoys))
+
+
+ROUTES_HEAD = "# kind path target [options]: see sample_sites/routes.h\n"
+
+SINGLE_PAGE_SEARCH = """# Text search, page 1 only: search/<searcher>_<query>.html, every other query the page
+# without results.
+page /unearth/q search/{searcher}_{query}.html empty=search/no_results.html
+"""
+
+PAGED_SEARCH = """# Text search, paged: search/<searcher>_<query>_<page>.html, a page past the last one and
+# every other query the page without results. Ahead of it, the searches whose site repeats its
+# last page past the end (clamped/), and those whose frame shows accessions on every page,
+# the page past the end a page of the frame only, repeated (decoy/).
+page /unearth/q clamped/{searcher}_{query}_{page}.html paged=page after-last=last
+page /unearth/q decoy/{searcher}_{query}_{page}.html paged=page after-last=last
+page /unearth/q search/{searcher}_{query}_{page}.html paged=page empty=search/no_results.html
+"""
+
+MASS_ROUTES = """# Mass listing, paged: mass/<search type>_<from>_<to>_<page>.html, a page past the last one
+# and every other range a listing without rows. Ahead of it, the ranges whose site repeats its
+# last page past the end (clamped/), and those whose frame shows accessions on every page, the
+# page past the end a page of the frame only, repeated (decoy/).
+page {path} clamped/{{search_type}}_{{query_from}}_{{query_to}}_{{page}}.html paged=page after-last=last
+page {path} decoy/{{search_type}}_{{query_from}}_{{query_to}}_{{page}}.html paged=page after-last=last
+page {path} mass/{{search_type}}_{{query_from}}_{{query_to}}_{{page}}.html paged=page empty=mass/no_hits.html
+"""
+
+
+def searches():
+    # HMDB: text search "glucose" for metabolites and for diseases; "sugar" names an accession
+    # with an eighth digit and an old five-digit one beside its hit. No test for "returned no
+    # results" there, and no accession on its page without hits.
+    text_search("search", "hmdb", "metabolites", "glucose",
+                [["HMDB0000122", "HMDB0000064", "HMDB0000001"]], paged=False)
+    text_search("search", "hmdb", "diseases", "glucose", [["HMDB0000122", "HMDB0000002"]],
+                paged=False)
+    text_search("search", "hmdb", "metabolites", "sugar", [["HMDB0000122"]], paged=False,
+                note=" Listed before as HMDB00000122 and HMDB00122.")
+    write("hmdb/search/no_results.html", no_results("hmdb"))
+    # HMDB mass listings: three pages (the third repeats an accession of the first), one
+    # monoisotopic page; a clamped and a decoy listing.
+    mass_search("mass", "hmdb", "molecular", "50.0", "200.0",
+                [["HMDB0000002", "HMDB0000064"], ["HMDB0000001", "HMDB0000122"],
+                 ["HMDB0000064", "HMDB0000005"]])
+    mass_search("mass", "hmdb", "monoisotopic", "170.0", "190.0", [["HMDB0000122"]])
+    mass_search("clamped", "hmdb", "molecular", "60.0", "140.0",
+                [["HMDB0000002", "HMDB0000005"], ["HMDB0000064"]])
+    mass_search("decoy", "hmdb", "molecular", "160.0", "190.0",
+                [["HMDB0000001"], ["HMDB0000122"]], decoys=("HMDB0000064", "HMDB0000002"))
+    write("hmdb/mass/no_hits.html", mass_listing("hmdb", "molecular", "", "", []))
+    write("hmdb/routes.txt", ROUTES_HEAD +
+          "# Old five-digit accessions: the site answers with a redirect to the seven-digit page.\n"
+          "redirect /metabolites/HMDB00122 /metabolites/HMDB0000122\n"
+          "redirect /metabolites/HMDB00064 /metabolites/HMDB0000064\n" + SINGLE_PAGE_SEARCH +
+          MASS_ROUTES.format(path="/structures/search/metabolites/mass"))
+
+    # LMDB and YMDB: one results page for "glucose"; the page without results shows an entry
+    # beside its notice.
+    for site, searcher, hits, rows, featured in (
+            ("lmdb", "metabolites", ["LMDB00001", "LMDB00005"], ["LMDB00005", "LMDB00001"],
+             "LMDB00001"),
+            ("ymdb", "compounds", ["YMDB00001"], ["YMDB00002", "YMDB00001"], "YMDB00002")):
+        text_search("search", site, searcher, "glucose", [hits], paged=False)
+        write("%s/search/no_results.html" % site, no_results(site, featured))
+        mass_search("mass", site, "molecular", "100.0", "200.0", [rows])
+        write("%s/mass/no_hits.html" % site, mass_listing(site, "molecular", "", "", []))
+        write("%s/routes.txt" % site, ROUTES_HEAD + SINGLE_PAGE_SEARCH +
+              MASS_ROUTES.format(path=SEARCH_SITES[site]["mass_path"]))
+
+    # T3DB: "glucose" fills three pages (the second repeats an accession of the first);
+    # "arsenic" is answered by a clamped pager; "mercury" by pages whose footer and script name
+    # two toxins on every page.
+    text_search("search", "t3db", "compounds", "glucose",
+                [["T3D0001", "T3D0002"], ["T3D0003", "T3D0001"], ["T3D0004"]], paged=True)
+    text_search("clamped", "t3db", "compounds", "arsenic",
+                [["T3D0001", "T3D0002"], ["T3D0003"]], paged=True)
+    text_search("decoy", "t3db", "compounds", "mercury", [["T3D0003", "T3D0004"], ["T3D0005"]],
+                paged=True, decoys=("T3D0001", "T3D0002"))
+    write("t3db/search/no_results.html", no_results("t3db", "T3D0002"))
+    mass_search("mass", "t3db", "molecular", "50.0", "250.0", [["T3D0001"], ["T3D0002"]])
+    write("t3db/mass/no_hits.html", mass_listing("t3db", "molecular", "", "", []))
+    write("t3db/routes.txt", ROUTES_HEAD + PAGED_SEARCH +
+          MASS_ROUTES.format(path=SEARCH_SITES["t3db"]["mass_path"]))
 
 
 if __name__ == "__main__":

@@ -146,7 +146,7 @@ std::optional<RouteAnswer> answer_route(const std::vector<Route>& routes,
     else if (!route.empty_fixture.empty() && exists(route.empty_fixture))
       answer.fixture = site_fixtures / route.empty_fixture;
     else
-      return std::nullopt;
+      continue;  // not this route's request: a later route of the same path may have it
     return answer;
   }
   return std::nullopt;

@@ -1,7 +1,9 @@
 #pragma once
 // How a sample site answers: a list of routes per site, read from fixtures/<site>/routes.txt,
-// each mapping a request path (and its query) to a fixture file. A request that no route takes
-// is answered with the fixture file at its path, if there is one.
+// each mapping a request path (and its query) to a fixture file. A route whose fixture does not
+// exist, and that has no empty fixture, leaves the request to the routes after it: a few queries
+// of one path can be answered another way (a clamped pager) ahead of the general route. A
+// request that no route takes is answered with the fixture file at its path, if there is one.
 //
 // routes.txt holds one route a line ("#" starts a comment):
 //   redirect PATH TARGET                  a 301 to TARGET (a path of the same site)
@@ -48,8 +50,9 @@ using Query = std::multimap<std::string, std::string>;
 /// Reads a routes.txt text; fails with std::runtime_error naming the line it cannot read.
 std::vector<Route> parse_routes(const std::string& text);
 
-/// The answer of the first route that takes `path` (after the site's prefix) with `query`, for
-/// the site whose fixtures lie in `site_fixtures`; nullopt when no route takes it.
+/// The answer of the first route that takes `path` (after the site's prefix) with `query` and
+/// has a fixture for it, for the site whose fixtures lie in `site_fixtures`; nullopt when no
+/// route takes it.
 std::optional<RouteAnswer> answer_route(const std::vector<Route>& routes,
                                         const std::filesystem::path& site_fixtures,
                                         const std::string& path, const Query& query);

@@ -1,5 +1,8 @@
 #include "clients/core/query.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "clients/core/result_table.h"
 
 namespace metaweave {
@@ -47,8 +50,13 @@ std::string replace_all(std::string text, const std::string& from, const std::st
 std::string query_value_text(const QueryValue& value) {
   if (auto* s = std::get_if<std::string>(&value)) return *s;
   if (auto* i = std::get_if<long long>(&value)) return std::to_string(*i);
-  std::string text = shortest_number_text(std::get<double>(value));
-  if (text.find_first_of(".eEni") == std::string::npos) text += ".0";
+  const double number = std::get<double>(value);
+  if (!std::isfinite(number)) return shortest_number_text(number);
+  // Decimal digits, as a person types them into the form: never the exponent form (1e-07).
+  char buf[512];  // the longest fixed form of a double (the smallest subnormal) is 326 characters
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed);
+  std::string text(buf, end);
+  if (text.find('.') == std::string::npos) text += ".0";
   return text;
 }
 

@@ -9,8 +9,9 @@
 
 namespace metaweave {
 
-/// A query key or value: text, a whole number, or a number held as a fraction (written with
-/// one digit after the point even when whole: 100.0).
+/// A query key or value: text, a whole number, or a number held as a fraction (written in
+/// decimal digits, the shortest that read back the same value, with one digit after the point
+/// even when whole: 100.0, 146.05, 0.0000001).
 using QueryValue = std::variant<std::string, long long, double>;
 using QueryFields = std::vector<std::pair<QueryValue, QueryValue>>;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 namespace metaweave {
 namespace {
 
@@ -25,10 +28,30 @@ TEST(EncodeQuery, WritesPairsInOrderByteForByte) {
   for (const auto& c : cases) EXPECT_EQ(encode_query(c.fields), c.encoded);
 }
 
-TEST(EncodeQuery, NumbersAsFractionsKeepOneDecimal) {
-  EXPECT_EQ(query_value_text(100.0), "100.0");
-  EXPECT_EQ(query_value_text(0.05), "0.05");
-  EXPECT_EQ(query_value_text(1e-7), "1e-07");
+TEST(EncodeQuery, NumbersAsFractionsAreTheShortestDecimalThatReadsBack) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {100.0, "100.0"},
+      {146.05, "146.05"},
+      {0.1, "0.1"},
+      {0.05, "0.05"},
+      {-0.5, "-0.5"},
+      {1e-7, "0.0000001"},
+      {1.5e-10, "0.00000000015"},
+      {1e22, "10000000000000000000000.0"},
+      {180.063388116, "180.063388116"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = query_value_text(c.value);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(std::stod(text), c.value) << text;
+  }
+  // The longest form there is, the smallest subnormal, still reads back.
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  EXPECT_EQ(std::strtod(query_value_text(tiny).c_str(), nullptr), tiny);
   EXPECT_EQ(query_value_text(100LL), "100");
   EXPECT_EQ(join_lines({"179.05", 180.0}), "179.05\n180.0");
 }

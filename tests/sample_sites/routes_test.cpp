@@ -14,12 +14,13 @@ using testing::TempDir;
 TEST(SampleSiteRoutes, EachRequestFindsItsFixture) {
   TempDir site;
   for (const char* name : {"q_glucose_1.html", "q_glucose_2.html", "empty.html", "cat_1.html",
-                           "cat_2.html", "entry_HMDB1.html"})
+                           "cat_2.html", "entry_HMDB1.html", "clamped_lead_1.html"})
     site.write(name, name);
   const auto routes = parse_routes(
       "# the listing and the searches\n"
       "redirect /metabolites/OLD1 /metabolites/HMDB1\n"
       "page /metabolites/* entry_{1}.html\n"
+      "page /unearth/q clamped_{query}_{page}.html paged=page after-last=last\n"
       "page /unearth/q q_{query}_{page}.html paged=page empty=empty.html\n"
       "page /browse cat_{page}.html paged=p after-last=last\n");
   struct Case {
@@ -38,6 +39,9 @@ TEST(SampleSiteRoutes, EachRequestFindsItsFixture) {
       {"/unearth/q", {{"query", "nothing"}}, "empty.html", nullptr},
       // A clamped pager answers every page past the last with the last.
       {"/browse", {{"p", "9"}}, "cat_2.html", nullptr},
+      // A route without a fixture for the query leaves it to the next route of the path.
+      {"/unearth/q", {{"query", "lead"}, {"page", "4"}}, "clamped_lead_1.html", nullptr},
+      {"/unearth/q", {{"query", "glucose"}, {"page", "2"}}, "q_glucose_2.html", nullptr},
       {"/browse", {}, "cat_1.html", nullptr},
       // A hostile query stays one file name inside the site's folder.
       {"/unearth/q", {{"query", "../../etc/passwd"}}, "empty.html", nullptr},
