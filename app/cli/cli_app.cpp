@@ -44,7 +44,8 @@ std::optional<std::pair<std::string, double>> parse_rate(const std::string& text
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "Metaweave: look up accessions in HMDB, LMDB, YMDB and T3DB and write their\n"
-      "entry pages' sections as CSV tables; read any web page's tables as CSV.",
+      "entry pages' sections as CSV tables; search those sites by text or by molecular\n"
+      "weight; read any web page's tables as CSV.",
       "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
   app.require_subcommand(1);
@@ -72,6 +73,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   Commands commands;
   add_tables_command(app, commands);
   add_lookup_command(app, commands);
+  add_search_command(app, commands);
+  add_mass_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -9,6 +9,7 @@
 #include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
+#include "app/gui/search_dialogs.h"
 #include "app/gui/status_panel.h"
 #include "app/runs/run_table.h"
 
@@ -70,6 +71,12 @@ QIcon window_icon() {
 
 namespace {
 
+// A button that opens its dialog, reporting to the window.
+template <FormDialog* (*Open)(RunWindow&)>
+void opens(RunWindow& window) {
+  Open(window);
+}
+
 // The status label and bar of the database windows: lower right, 10 pixels of vertical and 5 of
 // horizontal spacing around the label.
 constexpr Qt::Alignment kLowerRight = Qt::AlignRight | Qt::AlignBottom;
@@ -83,16 +90,17 @@ const WindowDesign kAllDatabases{
     .status = {.row = 2, .column = 0, .anchor = kLowerRight, .margins = {5, 10, 5, 10}},
     .progress = {.row = 2, .column = 1, .anchor = kLowerRight},
     .progress_length = 170,
-    .buttons = {
-        {"Search using IDs", 0, 0}, {"Search using Metabolic Name", 0, 1}, {"Visualize", 1, 0}}};
+    .buttons = {{"Search using IDs", 0, 0},
+                {"Search using Metabolic Name", 0, 1, opens<tesxt_toplevel_all>},
+                {"Visualize", 1, 0}}};
 
 const WindowDesign kHmdb{.object_name = "GUI_HMDB",
                          .title = "VOZEvedid",
                          .status = kStatus,
                          .progress = kProgress,
                          .buttons = {{"Search using IDs", 0, 0},
-                                     {"Searching by query", 0, 1},
-                                     {"Search by MW", 1, 1},
+                                     {"Searching by query", 0, 1, opens<search_toplevel_hmdb>},
+                                     {"Search by MW", 1, 1, opens<ChemQuery_toplevel_hmdb>},
                                      {"MSS", 0, 2},
                                      {"TMSS", 1, 2},
                                      {"Visualize", 2, 0},
@@ -103,8 +111,8 @@ const WindowDesign kLmdb{.object_name = "GUI_LMDB",
                          .status = kStatus,
                          .progress = kProgress,
                          .buttons = {{"Search using IDs", 0, 0},
-                                     {"Searching by query", 0, 1},
-                                     {"Search by MW", 1, 1},
+                                     {"Searching by query", 0, 1, opens<search_toplevel_lmdb>},
+                                     {"Search by MW", 1, 1, opens<ChemQuery_toplevel_lmdb>},
                                      {"MSS", 0, 2},
                                      {"TMSS", 1, 2},
                                      {"Visualize", 1, 0},
@@ -115,8 +123,8 @@ const WindowDesign kYmdb{.object_name = "GUI_YMDB",
                          .status = kStatus,
                          .progress = kProgress,
                          .buttons = {{"Search using IDs", 0, 0},
-                                     {"Searching by query", 1, 1},
-                                     {"Search by MW", 0, 1},
+                                     {"Searching by query", 1, 1, opens<search_toplevel_ymdb>},
+                                     {"Search by MW", 0, 1, opens<ChemQuery_toplevel_ymdb>},
                                      {"MSS", 0, 2},
                                      {"TMSS", 1, 2},
                                      {"Visualize", 1, 0}}};
@@ -126,8 +134,8 @@ const WindowDesign kT3db{.object_name = "GUI_T3DB",
                          .status = kStatus,
                          .progress = kProgress,
                          .buttons = {{"Search using IDs", 0, 0},
-                                     {"Searching by query", 1, 1},
-                                     {"Search by MW", 0, 1},
+                                     {"Searching by query", 1, 1, opens<search_toplevel_t3db>},
+                                     {"Search by MW", 0, 1, opens<ChemQuery_toplevel_t3db>},
                                      {"MSS", 0, 2},
                                      {"TMSS", 1, 2},
                                      {"Visualize", 1, 0},

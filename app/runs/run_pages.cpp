@@ -4,7 +4,10 @@ namespace metaweave {
 
 namespace {
 
-constexpr std::size_t kMemoryBudget = 64u << 20;
+// What the run keeps in memory of its pages: the tables read from them, and their answers
+// where a client reads a page's text. The rest is read again from the run's store.
+constexpr std::size_t kTablesBudget = 64u << 20;
+constexpr std::size_t kPagesBudget = 16u << 20;
 
 HttpResponse response_of(const StoredPage& page) {
   HttpResponse response;
@@ -112,12 +115,20 @@ void RunPages::absorbed(UnreadablePage page) {
 }
 
 namespace {
-// About what the tables hold, in bytes: their texts.
+// About what the tables take in memory: their cells, the texts the cells hold, the rows.
 std::size_t size_of(const std::vector<ResultTable>& tables) {
   std::size_t bytes = 0;
-  for (const ResultTable& table : tables)
-    for (const auto& row : table.rows)
-      for (const Cell& cell : row) bytes += sizeof(Cell) + cell_text(cell).size();
+  for (const ResultTable& table : tables) {
+    bytes += sizeof(ResultTable) + table.columns.size() * sizeof(ColumnName);
+    for (const auto& row : table.rows) {
+      bytes += sizeof(row) + sizeof(RowLabel) + row.capacity() * sizeof(Cell);
+      for (const Cell& cell : row)
+        if (const auto* text = std::get_if<std::string>(&cell))
+          bytes += text->capacity() + 1;
+        else if (const auto* number = std::get_if<Number>(&cell))
+          bytes += number->text.capacity() + 1;
+    }
+  }
   return bytes;
 }
 }  // namespace
@@ -137,7 +148,7 @@ std::vector<ResultTable> RunPages::tables(
   if (!reuse_) return read;
   const std::size_t bytes = size_of(read);
   std::lock_guard lock(mutex_);
-  if (tables_bytes_ + bytes <= kMemoryBudget && !tables_.count(key)) {
+  if (tables_bytes_ + bytes <= kTablesBudget && !tables_.count(key)) {
     tables_bytes_ += bytes;
     tables_.emplace(key, read);
   }
@@ -146,7 +157,7 @@ std::vector<ResultTable> RunPages::tables(
 
 void RunPages::keep_in_memory(const std::string& url, const HttpResponse& response) {
   std::lock_guard lock(mutex_);
-  if (in_memory_bytes_ + response.body.size() > kMemoryBudget || in_memory_.count(url)) return;
+  if (in_memory_bytes_ + response.body.size() > kPagesBudget || in_memory_.count(url)) return;
   in_memory_bytes_ += response.body.size();
   in_memory_.emplace(url, response);
 }

@@ -1,35 +1,65 @@
 #include "clients/core/stacked_csv.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 
+namespace {
+void put_size(std::FILE* file, std::size_t n) {
+  if (std::fwrite(&n, sizeof n, 1, file) != 1)
+    throw FileError(std::string("cannot write a scratch file: ") + std::strerror(errno));
+}
+}  // namespace
+
+StackedCsv::StackedCsv() : spill_(std::tmpfile()) {
+  if (!spill_) throw FileError(std::string("cannot make a scratch file: ") + std::strerror(errno));
+}
+
+StackedCsv::~StackedCsv() {
+  std::fclose(spill_);
+}
+
 void StackedCsv::add(ResultTable part) {
-  Part placed;
-  placed.target.resize(part.columns.size());
+  std::vector<std::size_t> target(part.columns.size());
   std::map<ColumnName, std::size_t> used;
   for (std::size_t j = 0; j < part.columns.size(); ++j) {
     auto& rank = used[part.columns[j]];
     auto& at = positions_[part.columns[j]];
     if (rank < at.size()) {
-      placed.target[j] = at[rank];
+      target[j] = at[rank];
     } else {
-      placed.target[j] = columns_.size();
+      target[j] = columns_.size();
       columns_.push_back(part.columns[j]);
-      at.push_back(placed.target[j]);
+      at.push_back(target[j]);
     }
     ++rank;
   }
   if (!row_label_name_) row_label_name_ = part.row_label_name;
-  placed.table = std::move(part);
-  parts_.push_back(std::move(placed));
-}
 
-std::size_t StackedCsv::row_count() const {
-  std::size_t rows = 0;
-  for (const Part& part : parts_) rows += part.table.row_count();
-  return rows;
+  const std::size_t width = columns_.size();
+  std::vector<const Cell*> row(width);
+  std::string line;
+  for (std::size_t r = 0; r < part.rows.size(); ++r) {
+    std::fill(row.begin(), row.end(), nullptr);
+    for (std::size_t j = 0; j < part.columns.size() && j < part.rows[r].size(); ++j)
+      row[target[j]] = &part.rows[r][j];
+    line.clear();
+    append_csv_field(line, row_label_text(part.row_labels[r]));
+    for (const Cell* cell : row) {
+      line += ',';
+      if (cell) append_csv_field(line, cell_text(*cell));
+    }
+    put_size(spill_, width);
+    put_size(spill_, line.size());
+    if (std::fwrite(line.data(), 1, line.size(), spill_) != line.size())
+      throw FileError(std::string("cannot write a scratch file: ") + std::strerror(errno));
+    ++rows_;
+  }
 }
 
 template <typename Sink>
@@ -42,24 +72,22 @@ void StackedCsv::emit(Sink&& sink) const {
   }
   line += '\n';
   sink(line);
-  // One row at a time: its cells go to their columns, the rest of the line is empty fields.
-  std::vector<const Cell*> row(columns_.size());
-  for (const Part& part : parts_) {
-    const ResultTable& table = part.table;
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      std::fill(row.begin(), row.end(), nullptr);
-      for (std::size_t j = 0; j < table.columns.size() && j < table.rows[r].size(); ++j)
-        row[part.target[j]] = &table.rows[r][j];
-      line.clear();
-      append_csv_field(line, row_label_text(table.row_labels[r]));
-      for (const Cell* cell : row) {
-        line += ',';
-        if (cell) append_csv_field(line, cell_text(*cell));
-      }
-      line += '\n';
-      sink(line);
-    }
+  if (std::fflush(spill_) != 0 || std::fseek(spill_, 0, SEEK_SET) != 0)
+    throw FileError(std::string("cannot read a scratch file: ") + std::strerror(errno));
+  for (std::size_t r = 0; r < rows_; ++r) {
+    std::size_t width = 0, length = 0;
+    if (std::fread(&width, sizeof width, 1, spill_) != 1 ||
+        std::fread(&length, sizeof length, 1, spill_) != 1)
+      throw FileError("cannot read a scratch file");
+    line.resize(length);
+    if (std::fread(line.data(), 1, length, spill_) != length)
+      throw FileError("cannot read a scratch file");
+    line.append(columns_.size() - width, ',');
+    line += '\n';
+    sink(line);
   }
+  // Later rows are added at the end.
+  std::fseek(spill_, 0, SEEK_END);
 }
 
 std::string StackedCsv::text() const {
