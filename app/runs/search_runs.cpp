@@ -61,8 +61,8 @@ RunOutcome query_run(RunHost& host, const char* name, const char* file,
                      void (*check)(TaskContext&) = nullptr) {
   return run_task(host, {name}, [=](TaskContext& task) {
     if (check) check(task);
-    const Form& form = task.form();
     task.host.progress(10);
+    const Form& form = task.form();
     const std::vector<std::string> found = search(form, trim_field(form.text(kQueryField)));
     task.host.progress(40);
     ResultTable records;
@@ -94,8 +94,8 @@ using MassSearch = Generator<ResultTable> (*)(double, double, const std::string&
 
 RunOutcome mass_run(RunHost& host, const char* name, bool filters, MassSearch search) {
   return run_task(host, {name}, [=](TaskContext& task) {
-    const Form& form = task.form();
     task.host.progress(10);
+    const Form& form = task.form();
     const auto start = read_decimal(form.text(kStartField));
     const auto end = read_decimal(form.text(kEndField));
     if (!start || !end) throw ArgumentError(kRangeMessage);

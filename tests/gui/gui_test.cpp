@@ -55,7 +55,10 @@ QPushButton* button(QWidget* window, const QString& name) {
 // The grid cell of `widget` in its window's grid.
 QPoint cell_of(QWidget* window, QWidget* widget) {
   auto* grid = qobject_cast<QGridLayout*>(window->layout());
-  const int index = grid ? grid->indexOf(widget) : -1;
+  int index = grid ? grid->indexOf(widget) : -1;
+  // A widget with margins stands in a holder of its own.
+  if (index < 0 && grid && widget && widget->parentWidget() != window)
+    index = grid->indexOf(widget->parentWidget());
   if (index < 0) return {-1, -1};
   int row, column, rows, columns;
   grid->getItemPosition(index, &row, &column, &rows, &columns);
@@ -389,6 +392,181 @@ class GuiTest : public QObject {
     QCOMPARE(boxes.back().text, QString(kResultText));  // the box's text as ever
     QVERIFY(boxes.back().details.startsWith("1 page could not be read"));
     QVERIFY(boxes.back().details.contains("HMDB0000064: HTTP status 503"));
+  }
+
+  void searchDialogsOpenFromTheirButtonsWithTheirGrids() {
+    struct Item {
+      const char* text;  // a label's or a choice's text, or a field's name
+      int row, column;
+    };
+    const struct {
+      RunWindow* (*open)();
+      const char* button;
+      const char* dialog;
+      const char* title;
+      const char* run_button;
+      QPoint run_at;  // (column, row)
+      std::vector<Item> labels, fields, radios;
+      int field_lines;  // of the query field; 0: mass dialogs
+    } dialogs[] = {
+        {open_hmdb_window,
+         "Searching by query",
+         "search_toplevel_hmdb",
+         "VOZEvedid",
+         "Run",
+         {1, 3},
+         {{"Enter a search query", 0, 0}},
+         {{"query", 0, 1}},
+         {{"Metabolites", 1, 0},
+          {"Diseases", 2, 0},
+          {"pathways", 3, 0},
+          {"Proteins", 1, 1},
+          {"Reactions", 2, 1}},
+         10},
+        {open_lmdb_window,
+         "Searching by query",
+         "search_toplevel_lmdb",
+         "RUVIrazer",
+         "Run",
+         {1, 2},
+         {{"Enter a search query", 0, 0}},
+         {{"query", 0, 1}},
+         {},
+         2},
+        {open_ymdb_window,
+         "Searching by query",
+         "search_toplevel_ymdb",
+         "DIZUdaruv",
+         "Run",
+         {1, 2},
+         {{"Enter a search query", 0, 0}},
+         {{"query", 0, 1}},
+         {},
+         2},
+        {open_t3db_window,
+         "Searching by query",
+         "search_toplevel_t3db",
+         "Z3UVizodi",
+         "Run",
+         {1, 3},
+         {{"Enter a search query", 0, 0}},
+         {{"query", 0, 1}},
+         {},
+         3},
+        {open_all_databases_window,
+         "Search using Metabolic Name",
+         "tesxt_toplevel_all",
+         "Metaweave",
+         "Search",
+         {1, 1},
+         {{"Enter a search query", 0, 0}},
+         {{"query", 0, 1}},
+         {},
+         3},
+        {open_hmdb_window,
+         "Search by MW",
+         "ChemQuery_toplevel_hmdb",
+         "VOZEvedid",
+         "Run",
+         {3, 2},
+         {{"Start from", 0, 0}, {"End at   ", 0, 2}},
+         {{"Start from", 0, 1}, {"End at", 0, 3}},
+         {{"Molecular", 1, 0},
+          {"Monoisotopic", 1, 1},
+          {"Quantified", 2, 0},
+          {"Detected", 2, 1},
+          {"expected", 2, 2}},
+         0},
+        {open_lmdb_window,
+         "Search by MW",
+         "ChemQuery_toplevel_lmdb",
+         "RUVIrazer",
+         "Run",
+         {3, 2},
+         {{"Start from", 0, 0}, {"End at   ", 0, 2}},
+         {{"Start from", 0, 1}, {"End at", 0, 3}},
+         {{"Molecular", 1, 0},
+          {"Monoisotopic", 1, 1},
+          {"Quantified", 2, 0},
+          {"Detected", 2, 1},
+          {"expected", 2, 2}},
+         0},
+        {open_ymdb_window,
+         "Search by MW",
+         "ChemQuery_toplevel_ymdb",
+         "DIZUdaruv",
+         "Run",
+         {3, 1},
+         {{"Start from", 0, 0}, {"End at   ", 0, 2}},
+         {{"Start from", 0, 1}, {"End at", 0, 3}},
+         {{"Molecular", 1, 0}, {"Monoisotopic", 1, 1}},
+         0},
+        {open_t3db_window,
+         "Search by MW",
+         "ChemQuery_toplevel_t3db",
+         "Z3UVizodi",
+         "Run",
+         {3, 1},
+         {{"Start from", 0, 0}, {"End at   ", 0, 2}},
+         {{"Start from", 0, 1}, {"End at", 0, 3}},
+         {{"Molecular", 1, 0}, {"Monoisotopic", 1, 1}},
+         0},
+    };
+    for (const auto& d : dialogs) {
+      RunWindow* window = d.open();
+      QPushButton* opener = button(window, d.button);
+      QVERIFY2(opener && opener->isEnabled(), d.button);
+      opener->click();
+      QTRY_COMPARE(windows_named(d.dialog).size(), std::size_t(1));
+      QWidget* dialog = windows_named(d.dialog).front();
+      QCOMPARE(dialog->windowTitle(), QString(d.title));
+      QCOMPARE(cell_of(dialog, button(dialog, d.run_button)), d.run_at);
+      for (const Item& label : d.labels) {
+        QLabel* found = nullptr;
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+          if (l->text() == label.text) found = l;
+        QVERIFY2(found, label.text);
+        QCOMPARE(cell_of(dialog, found), QPoint(label.column, label.row));
+      }
+      for (const Item& field : d.fields) {
+        QWidget* found = dialog->findChild<QWidget*>(field.text);
+        QVERIFY2(found, field.text);
+        QCOMPARE(cell_of(dialog, found), QPoint(field.column, field.row));
+        // A query of several lines is a text area; the bounds are one-line fields.
+        QCOMPARE(qobject_cast<QPlainTextEdit*>(found) != nullptr, d.field_lines > 1);
+      }
+      for (const Item& radio : d.radios) {
+        QRadioButton* found = nullptr;
+        for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+          if (r->text() == radio.text) found = r;
+        QVERIFY2(found, radio.text);
+        QCOMPARE(cell_of(dialog, found), QPoint(radio.column, radio.row));
+        QVERIFY(!found->isChecked());  // no choice is set when the dialog opens
+      }
+      QCOMPARE(dialog->findChildren<QRadioButton*>().size(), qsizetype(d.radios.size()));
+      dialog->close();
+      window->close();
+    }
+  }
+
+  void aQuerySearchRunsFromItsDialogAndReportsToItsWindow() {
+    set_output_folder((*dir_ / "out").string());
+    RunWindow* window = open_hmdb_window();
+    button(window, "Searching by query")->click();
+    QTRY_COMPARE(windows_named("search_toplevel_hmdb").size(), std::size_t(1));
+    QWidget* dialog = windows_named("search_toplevel_hmdb").front();
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit*>("query"), "  glucose");
+    QTest::keyClick(dialog->findChild<QPlainTextEdit*>("query"), Qt::Key_Return);
+    for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+      if (r->text() == "Diseases") r->click();
+    button(dialog, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(window->status_text(), QString("Done"));
+    QCOMPARE(window->progress_value(), 100);
+    const std::string saved = testing::read_text(*dir_ / "out" / "Search.csv");
+    QVERIFY(saved.find("\nHMDB0000002,") != std::string::npos);
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+    dialog->close();
   }
 
   void folderChooserSetsAndCancelClears() {

@@ -1,0 +1,222 @@
+// The query and molecular-weight searches against the sample sites: each run's timeline, the
+// dialog fields it reads, the file it writes, and its failures.
+#include "app/runs/search_runs.h"
+
+#include <gtest/gtest.h>
+
+#include "app/runs/run_table.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace metaweave {
+namespace {
+
+using testing::read_text;
+using testing::RecordingHost;
+using testing::TempDir;
+using Events = std::vector<std::string>;
+
+const std::string kResult = std::string("box Result: ") + kResultText;
+
+class SearchRuns : public testing::SampleSitesTest {
+ protected:
+  // Runs `run` with the dialog's fields `form` into a fresh folder.
+  // The folder is emptied first, so that the events name only this run's file.
+  Events run(RunOutcome (*run)(RunHost&), Form form, RunOutcome expected = RunOutcome::Done,
+             bool fresh = true) {
+    if (fresh)
+      for (const auto& file : std::filesystem::directory_iterator(out.path()))
+        std::filesystem::remove_all(file.path());
+    RecordingHost host(out.path().string());
+    host.answer_form(std::move(form));
+    EXPECT_EQ(run(host), expected);
+    return host.events();
+  }
+  // The first line and the row labels of a written file.
+  std::vector<std::string> labels(const std::string& file) const {
+    std::vector<std::string> found;
+    const std::string text = read_text(out / file);
+    for (std::size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('\n', at + 1))
+      found.push_back(text.substr(at + 1, text.find(',', at + 1) - at - 1));
+    return found;
+  }
+
+  TempDir out;
+};
+
+TEST_F(SearchRuns, EachQuerySearchFollowsItsStages) {
+  struct Case {
+    RunOutcome (*run)(RunHost&);
+    Form form;
+    const char* file;
+    std::vector<std::string> records;
+    const char* request;  // the search request, after the site's prefix
+  };
+  const Case cases[] = {
+      {SearchUsingQuery_HMDB,
+       Form().text(kQueryField, "\n\n glucose \n").choice(kSearchKindField, 2),
+       "Search.csv",
+       {"HMDB0000122", "HMDB0000002"},
+       "/hmdb/unearth/q?utf8=%E2%9C%93&query=glucose&searcher=diseases"},
+      {SearchUsingQuery_LMDB,
+       Form().text(kQueryField, "glucose"),
+       "txtsearch.csv",
+       {"LMDB00001", "LMDB00005"},
+       "/lmdb/unearth/q?utf8=%E2%9C%93&query=glucose&searcher=metabolites"},
+      {SearchUsingQuery_YMDB,
+       Form().text(kQueryField, " glucose"),
+       "txtsearch.csv",
+       {"YMDB00001"},
+       "/ymdb/unearth/q?utf8=%E2%9C%93&query=glucose&searcher=compounds"},
+      {SearchUsingQuery_T3DB,
+       Form().text(kQueryField, "glucose"),
+       "txtsearch.csv",
+       {"T3D0001", "T3D0002", "T3D0003", "T3D0001", "T3D0004"},
+       "/t3db/unearth/q?utf8=%E2%9C%93&query=glucose&searcher=compounds&page=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    sites.clear_requests();
+    const bool hmdb = c.run == SearchUsingQuery_HMDB;
+    // HMDB maps its search kind before it sets 10; the others read their field after.
+    Events expected = hmdb ? Events{"status Loading", "form", "progress 10"}
+                           : Events{"status Loading", "progress 10", "form"};
+    for (const char* e : {"progress 40", "progress 60"}) expected.push_back(e);
+    expected.push_back(std::string("file ") + c.file);
+    for (const std::string& e : {std::string("progress 100"), std::string("status Done"), kResult})
+      expected.push_back(e);
+    EXPECT_EQ(run(c.run, c.form), expected);
+    EXPECT_EQ(labels(c.file), c.records);
+    EXPECT_EQ(sites.requests().front(), c.request);
+  }
+}
+
+TEST_F(SearchRuns, AnEmptyQueryIsSentByOneSiteAndRefusedByAll) {
+  EXPECT_EQ(run(SearchUsingQuery_LMDB, Form().text(kQueryField, " \n")).back(), kResult);
+  EXPECT_EQ(sites.requests().front(), "/lmdb/unearth/q?utf8=%E2%9C%93&query=&searcher=metabolites");
+  EXPECT_EQ(labels("txtsearch.csv"), std::vector<std::string>{});  // an empty table
+
+  sites.clear_requests();
+  EXPECT_EQ(
+      run(SearchUsingQuery_all_database, Form().text(kQueryField, "\n "), RunOutcome::Rejected),
+      (Events{"status Loading", "progress 10", "form",
+              "error box Error: Please insert a search query"}));
+  EXPECT_TRUE(sites.requests().empty());
+  EXPECT_FALSE(std::filesystem::exists(out / "txtsearch_Metaweave.csv"));
+}
+
+TEST_F(SearchRuns, TheHmdbSearchWithoutAKindAsksForOneAndWritesNothing) {
+  const Events events =
+      run(SearchUsingQuery_HMDB, Form().text(kQueryField, "glucose").choice(kSearchKindField, {}),
+          RunOutcome::Rejected);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[2].rfind("error box Error: Please choose what to search for", 0), 0u);
+  EXPECT_TRUE(sites.requests().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST_F(SearchRuns, TheAllDatabasesSearchWritesTheRecordsOfEverySite) {
+  const Events events = run(SearchUsingQuery_all_database, Form().text(kQueryField, " glucose "));
+  EXPECT_EQ(events,
+            (Events{"status Loading", "progress 10", "form", "progress 40", "progress 60",
+                    "file txtsearch_Metaweave.csv", "progress 100", "status Done", kResult}));
+  const auto found = labels("txtsearch_Metaweave.csv");
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found.front(), "HMDB0000122");
+  EXPECT_EQ(sites.requests().front(),
+            "/hmdb/unearth/q?utf8=%E2%9C%93&query=glucose&searcher=metabolites");
+}
+
+TEST_F(SearchRuns, MassSearchesReadTheirFieldsAndChoices) {
+  const Events done = {
+      "status Loading", "progress 10",        "form",         "progress 40", "progress 60",
+      "progress 80",    "file ChemQuery.csv", "progress 100", "status Done", kResult};
+  struct Case {
+    RunOutcome (*run)(RunHost&);
+    Form form;
+    const char* first_request;
+  };
+  const Case cases[] = {
+      // No choice made: average mass, and "quantified".
+      {ChemQuery_HMBB_run,
+       Form()
+           .text(kStartField, " 50 ")
+           .text(kEndField, "200")
+           .choice(kMassKindField, {})
+           .choice(kStatusField, {}),
+       "/hmdb/structures/search/metabolites/mass?utf8=%E2%9C%93&query_from=50.0&query_to=200.0&"
+       "search_type=molecular&commit=Search&filters[status][quantified]=1&page=1"},
+      {ChemQuery_HMBB_run,
+       Form()
+           .text(kStartField, "170")
+           .text(kEndField, "190")
+           .choice(kMassKindField, 2)
+           .choice(kStatusField, 3),
+       "/hmdb/structures/search/metabolites/mass?utf8=%E2%9C%93&query_from=170.0&query_to=190.0&"
+       "search_type=monoisotopic&commit=Search&filters[status][expected]=1&page=1"},
+      {ChemQuery_LMBB_run,
+       Form()
+           .text(kStartField, "100")
+           .text(kEndField, "200")
+           .choice(kMassKindField, 1)
+           .choice(kStatusField, 2),
+       "/lmdb/structures/search/metabolites/mass?utf8=%E2%9C%93&query_from=100.0&query_to=200.0&"
+       "search_type=molecular&commit=Search&filters[status][detected]=1&page=1"},
+      {ChemQuery_YMDB_run,
+       Form().text(kStartField, "100").text(kEndField, "200").choice(kMassKindField, {}),
+       "/ymdb/structures/search/compounds/mass?utf8=%E2%9C%93&query_from=100.0&query_to=200.0&"
+       "search_type=molecular&commit=Search&page=1"},
+      {ChemQuery_T3DB_run,
+       Form().text(kStartField, "50").text(kEndField, "250").choice(kMassKindField, {}),
+       "/t3db/structures/search/small_molecules/mass?utf8=%E2%9C%93&query_from=50.0&query_to=250.0&"
+       "search_type=molecular&commit=Search&page=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_request);
+    sites.clear_requests();
+    EXPECT_EQ(run(c.run, c.form), done);
+    EXPECT_EQ(sites.requests().front(), c.first_request);
+  }
+}
+
+TEST_F(SearchRuns, BoundsThatAreNoNumbersOrNoRangeFailTheRun) {
+  const std::string range =
+      "start and end arguments must be integer, and also the start must be less than the end";
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* last_progress;
+  };
+  // An unreadable field stops at 10; a range the search refuses at 40.
+  const Case cases[] = {{"inf", "200", "progress 10"},  {"nan", "200", "progress 10"},
+                        {"0x10", "200", "progress 10"}, {"1,5", "200", "progress 10"},
+                        {"", "200", "progress 10"},     {"200", "100", "progress 40"},
+                        {"100", "100", "progress 40"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    const Events events =
+        run(ChemQuery_YMDB_run,
+            Form().text(kStartField, c.start).text(kEndField, c.end).choice(kMassKindField, {}),
+            RunOutcome::Failed);
+    std::string last_progress;
+    for (const std::string& e : events)
+      if (e.rfind("progress", 0) == 0) last_progress = e;
+    EXPECT_EQ(last_progress, c.last_progress);
+    EXPECT_NE(events.back().find(range), std::string::npos) << events.back();
+  }
+  EXPECT_TRUE(sites.requests().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST_F(SearchRuns, ASearchFileThatCannotBeWrittenKeepsTheEarlierOne) {
+  run(SearchUsingQuery_LMDB, Form().text(kQueryField, "glucose"));
+  const std::string earlier = read_text(out / "txtsearch.csv");
+  sites.fail("/lmdb/unearth/q", {.status = 404});
+  run(SearchUsingQuery_LMDB, Form().text(kQueryField, "glucose"), RunOutcome::Failed, false);
+  EXPECT_EQ(read_text(out / "txtsearch.csv"), earlier);
+}
+
+}  // namespace
+}  // namespace metaweave
