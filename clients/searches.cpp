@@ -51,15 +51,29 @@ std::vector<std::string> read_pages(
 
 }  // namespace
 
+namespace {
+std::string text_search_request(const SiteSearches& searches, const std::string& query,
+                                const std::string& searcher) {
+  return searches.site->base_address() + "/unearth/q?" +
+         encode_query({{"utf8", "\xE2\x9C\x93"},
+                       {"query", query},
+                       {"searcher", searches.searcher ? searches.searcher : searcher}});
+}
+}  // namespace
+
+bool more_results_than_read(const SiteSearches& searches, const std::string& query,
+                            const std::string& searcher) {
+  if (searches.all_pages) return false;
+  // The results pager links the next page with rel="next"; the last page has no such link.
+  const std::string text = fetch_page_text(text_search_request(searches, query, searcher));
+  return text.find("rel=\"next\"") != std::string::npos;
+}
+
 std::vector<std::string> text_search(const SiteSearches& searches, const std::string& query,
                                      const std::string& searcher) {
   if (!searches.searcher && !one_of(kHmdbSearchers, searcher))
     throw ArgumentError(searcher_message());
-  const std::string base_request =
-      searches.site->base_address() + "/unearth/q?" +
-      encode_query({{"utf8", "\xE2\x9C\x93"},
-                    {"query", query},
-                    {"searcher", searches.searcher ? searches.searcher : searcher}});
+  const std::string base_request = text_search_request(searches, query, searcher);
   return read_pages(base_request, searches.all_pages, [&](const std::string& text) {
     if (searches.no_results_test && text.find("returned no results") != std::string::npos)
       return std::vector<std::string>{};
@@ -67,9 +81,9 @@ std::vector<std::string> text_search(const SiteSearches& searches, const std::st
   });
 }
 
-Generator<ResultTable> mass_search(const SiteSearches& searches, double start, double end,
-                                   const std::string& search_type,
-                                   const std::vector<std::string>& filters) {
+std::vector<std::string> mass_search_accessions(const SiteSearches& searches, double start,
+                                                double end, const std::string& search_type,
+                                                const std::vector<std::string>& filters) {
   if (!std::isfinite(start) || !std::isfinite(end) || !(start < end))
     throw ArgumentError(
         "start and end arguments must be integer, and also the start must be less than the end");
@@ -96,10 +110,16 @@ Generator<ResultTable> mass_search(const SiteSearches& searches, double start, d
   for (const std::string& filter : filters) base_request += status_filter_piece(filter);
   // The whole listing is read now, so that a page that cannot be fetched fails the call itself,
   // before any record.
-  std::vector<std::string> found = read_pages(
-      base_request, /*all_pages=*/true,
-      [&](const std::string& text) { return scan_accessions(text, searches.accession); });
-  return general_info_records(*searches.site, std::move(found));
+  return read_pages(base_request, /*all_pages=*/true, [&](const std::string& text) {
+    return scan_accessions(text, searches.accession);
+  });
+}
+
+Generator<ResultTable> mass_search(const SiteSearches& searches, double start, double end,
+                                   const std::string& search_type,
+                                   const std::vector<std::string>& filters) {
+  return general_info_records(*searches.site,
+                              mass_search_accessions(searches, start, end, search_type, filters));
 }
 
 }  // namespace metaweave

@@ -39,6 +39,17 @@ extern const std::vector<std::string> kHmdbSearchers;
 std::vector<std::string> text_search(const SiteSearches& searches, const std::string& query,
                                      const std::string& searcher = {});
 
+/// Whether the first results page of a site that reads only that page links a next one: the
+/// search found more than it read. Reads the page again (within a run, from the run's pages).
+bool more_results_than_read(const SiteSearches& searches, const std::string& query,
+                            const std::string& searcher = {});
+
+/// The accessions of the mass listing over [start, end], every page read; the checks and
+/// failures of mass_search.
+std::vector<std::string> mass_search_accessions(const SiteSearches& searches, double start,
+                                                double end, const std::string& search_type,
+                                                const std::vector<std::string>& filters = {});
+
 /// The mass search over [start, end]: every listing page read before it returns, then the
 /// general-information records of the found accessions as the caller takes them. Checks, in
 /// this order and before any request (ArgumentError): a finite range with start below end; the

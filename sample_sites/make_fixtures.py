@@ -608,6 +608,10 @@ def searches():
                 paged=False)
     text_search("search", "hmdb", "metabolites", "sugar", [["HMDB0000122"]], paged=False,
                 note=" Listed before as HMDB00000122 and HMDB00122.")
+    # "acid" finds more than its first page holds: the pager links page 2, which the search,
+    # reading page 1 only, never asks for.
+    write("hmdb/search/metabolites_acid.html",
+          text_results("hmdb", "acid", "metabolites", ["HMDB0000001", "HMDB0000002"], 1, 2))
     write("hmdb/search/no_results.html", no_results("hmdb"))
     # HMDB mass listings: three pages (the third repeats an accession of the first), one
     # monoisotopic page; a clamped and a decoy listing.

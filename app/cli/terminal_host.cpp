@@ -1,5 +1,6 @@
 #include "app/cli/terminal_host.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace metaweave::cli {
@@ -87,6 +88,20 @@ void TerminalHost::gaps(const std::vector<UnreadablePage>& pages) {
        << " could not be read; the result lacks them:\n";
   for (const UnreadablePage& page : pages) err_ << "  " << describe(page) << "\n";
   err_ << std::flush;
+}
+
+void TerminalHost::note(std::string text) {
+  std::lock_guard lock(mutex_);
+  end_bar_line();
+  err_ << "metaweave-cli: " << text << std::endl;
+}
+
+void TerminalHost::reading(std::size_t done, std::size_t of) {
+  std::lock_guard lock(mutex_);
+  const std::size_t step = std::max<std::size_t>(1, of / 10);
+  if (done != of && done % step != 0) return;
+  end_bar_line();
+  err_ << "metaweave-cli: read " << done << " of " << of << " entry pages" << std::endl;
 }
 
 std::size_t TerminalHost::gap_count() const {

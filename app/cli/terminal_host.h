@@ -30,6 +30,11 @@ class TerminalHost : public RunHost {
   void page_unreadable(const UnreadablePage& page) override;
   /// Lists them on the error output, and the run then exits 3.
   void gaps(const std::vector<UnreadablePage>& pages) override;
+  /// Printed at once, on the error output.
+  void note(std::string text) override;
+  /// "read 40 of 120 entry pages": a line at every tenth of the list (the bar's line on a
+  /// terminal).
+  void reading(std::size_t done, std::size_t of) override;
   /// How many pages the result lacks.
   std::size_t gap_count() const;
 

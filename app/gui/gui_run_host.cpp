@@ -56,9 +56,13 @@ void GuiRunHost::message(Box kind, std::string title, std::string text) {
       Qt::BlockingQueuedConnection);
 }
 
+void GuiRunHost::note(std::string text) {
+  result_details_ += text + "\n";
+}
+
 void GuiRunHost::gaps(const std::vector<UnreadablePage>& pages) {
-  result_details_ = std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages") +
-                    " could not be read; the result lacks them:\n";
+  result_details_ += std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages") +
+                     " could not be read; the result lacks them:\n";
   for (const UnreadablePage& page : pages) result_details_ += describe(page) + "\n";
 }
 

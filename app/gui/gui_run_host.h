@@ -30,6 +30,10 @@ class GuiRunHost : public RunHost {
   void page_unreadable(const UnreadablePage& page) override;
   /// Named in the detailed text of the "Result" box that follows.
   void gaps(const std::vector<UnreadablePage>& pages) override;
+  /// Added to the detailed text of the "Result" box that follows.
+  void note(std::string text) override;
+  /// The window shows only the run's own progress values.
+  void reading(std::size_t, std::size_t) override {}
 
  private:
   void require_window() const;

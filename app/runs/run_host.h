@@ -41,6 +41,12 @@ struct RunHost {
   /// after their tries (not those the site said it does not hold). The box's text stays as it
   /// is; hosts name these pages beside it.
   virtual void gaps(const std::vector<UnreadablePage>& pages) = 0;
+  /// A fact to tell beside the result ("the site has more results than were read"): the
+  /// terminal prints it at once, the window adds it to the "Result" box's detailed text.
+  virtual void note(std::string text) = 0;
+  /// How many of a long list's entry pages have been read: the terminal shows it as it goes;
+  /// a window shows only the run's own progress values.
+  virtual void reading(std::size_t done, std::size_t of) = 0;
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

@@ -5,12 +5,9 @@
 #include "app/runs/run_table.h"
 #include "app/runs/run_thread.h"
 #include "clients/All_in_DB.h"
-#include "clients/HMDB.h"
-#include "clients/LMDB.h"
-#include "clients/T3DP.h"
-#include "clients/YMDB.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
+#include "clients/searches.h"
 
 namespace metaweave {
 
@@ -49,24 +46,48 @@ namespace {
 constexpr const char* kRangeMessage =
     "start and end arguments must be integer, and also the start must be less than the end";
 
-void stack_into(ResultTable& stacked, Generator<ResultTable> records) {
-  for (auto& record : records) append_rows_into(stacked, std::move(record));
+// The general-information records of `found`, stacked; the terminal is told how many entry
+// pages are read as they are.
+ResultTable records_of(TaskContext& task, const SiteSearches& searches,
+                       std::vector<std::string> found) {
+  const std::size_t of = found.size();
+  task.host.note(std::to_string(of) + (of == 1 ? " accession" : " accessions") +
+                 " found; reading their entry pages");
+  ResultTable records;
+  std::size_t done = 0;
+  for (auto& record : general_info_records(*searches.site, std::move(found))) {
+    append_rows_into(records, std::move(record));
+    task.host.reading(++done, of);
+  }
+  return records;
 }
 
-// The stages of a single-database query search, around the site's own search; `check` looks
-// at the dialog's choices before anything is asked of the site.
-RunOutcome query_run(RunHost& host, const char* name, const char* file,
-                     std::vector<std::string> (*search)(const Form&, const std::string& query),
-                     Generator<ResultTable> (*geninfo)(std::vector<std::string>),
-                     void (*check)(TaskContext&) = nullptr) {
-  return run_task(host, {name}, [=](TaskContext& task) {
-    if (check) check(task);
+// The HMDB dialog opens with no search kind chosen; a run without one writes nothing.
+std::string searcher_chosen(TaskContext& task) {
+  const auto kind = task.form().choice(kSearchKindField);
+  if (!kind || *kind < 1 || *kind > static_cast<int>(kSearchers.size()))
+    throw InputRejected(
+        "Please choose what to search for: Metabolites, Diseases, pathways, Proteins or "
+        "Reactions");
+  return kSearchers[static_cast<std::size_t>(*kind - 1)];
+}
+
+// A single-database query search: the site's text search, then the records of what it found.
+RunOutcome query_run(RunHost& host, const char* name, const SiteSearches& searches,
+                     const char* file) {
+  return run_task(host, {name}, [&searches, file](TaskContext& task) {
+    // HMDB maps its search kind first; the others have none.
+    const std::string searcher = searches.searcher ? std::string() : searcher_chosen(task);
     task.host.progress(10);
-    const Form& form = task.form();
-    const std::vector<std::string> found = search(form, trim_field(form.text(kQueryField)));
+    const std::string query = trim_field(task.form().text(kQueryField));
+    std::vector<std::string> found = text_search(searches, query, searcher);
+    // These sites' searches read the first results page only: say so where there are more.
+    if (more_results_than_read(searches, query, searcher))
+      task.host.note("The site has more results than its first page, which was read: " +
+                     std::to_string(found.size()) +
+                     " accessions are saved. A narrower query finds the others.");
     task.host.progress(40);
-    ResultTable records;
-    stack_into(records, geninfo(found));
+    ResultTable records = records_of(task, searches, std::move(found));
     task.host.progress(60);
     write_csv(records, task.output(file));
     task.host.progress(100);
@@ -74,26 +95,9 @@ RunOutcome query_run(RunHost& host, const char* name, const char* file,
   });
 }
 
-std::vector<std::string> hmdb_search(const Form& form, const std::string& query) {
-  return HMDB::Search(query,
-                      kSearchers.at(static_cast<std::size_t>(*form.choice(kSearchKindField) - 1)));
-}
-
-// The HMDB dialog opens with no search kind chosen; a run without one writes nothing.
-void require_search_kind(TaskContext& task) {
-  const auto kind = task.form().choice(kSearchKindField);
-  if (!kind || *kind < 1 || *kind > static_cast<int>(kSearchers.size()))
-    throw InputRejected(
-        "Please choose what to search for: Metabolites, Diseases, pathways, "
-        "Proteins or Reactions");
-}
-
-// A molecular-weight search: the site's ChemQuery with or without the status filter.
-using MassSearch = Generator<ResultTable> (*)(double, double, const std::string&,
-                                              const std::vector<std::string>&);
-
-RunOutcome mass_run(RunHost& host, const char* name, bool filters, MassSearch search) {
-  return run_task(host, {name}, [=](TaskContext& task) {
+// A molecular-weight search: the site's mass listing, then the records of what it lists.
+RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searches) {
+  return run_task(host, {name}, [&searches](TaskContext& task) {
     task.host.progress(10);
     const Form& form = task.form();
     const auto start = read_decimal(form.text(kStartField));
@@ -101,13 +105,13 @@ RunOutcome mass_run(RunHost& host, const char* name, bool filters, MassSearch se
     if (!start || !end) throw ArgumentError(kRangeMessage);
     const std::string type = form.choice(kMassKindField) == 2 ? "monoisotopic" : "molecular";
     std::vector<std::string> status;
-    if (filters) {
+    if (searches.status_filters) {
       const auto chosen = form.choice(kStatusField);
       status = {chosen == 2 ? "detected" : chosen == 3 ? "expected" : "quantified"};
     }
     task.host.progress(40);
-    ResultTable records;
-    stack_into(records, search(*start, *end, type, status));
+    ResultTable records =
+        records_of(task, searches, mass_search_accessions(searches, *start, *end, type, status));
     task.host.progress(60);
     task.host.progress(80);
     write_csv(records, task.output("ChemQuery.csv"));
@@ -119,26 +123,16 @@ RunOutcome mass_run(RunHost& host, const char* name, bool filters, MassSearch se
 }  // namespace
 
 RunOutcome SearchUsingQuery_HMDB(RunHost& host) {
-  return query_run(host, "SearchUsingQuery_HMDB", "Search.csv", hmdb_search, HMDB::Geninfo,
-                   require_search_kind);
+  return query_run(host, "SearchUsingQuery_HMDB", kHmdbSearches, "Search.csv");
 }
-
 RunOutcome SearchUsingQuery_LMDB(RunHost& host) {
-  return query_run(
-      host, "SearchUsingQuery_LMDB", "txtsearch.csv",
-      [](const Form&, const std::string& query) { return LMDB::txtsearch(query); }, LMDB::Geninfo);
+  return query_run(host, "SearchUsingQuery_LMDB", kLmdbSearches, "txtsearch.csv");
 }
-
 RunOutcome SearchUsingQuery_YMDB(RunHost& host) {
-  return query_run(
-      host, "SearchUsingQuery_YMDB", "txtsearch.csv",
-      [](const Form&, const std::string& query) { return YMDB::txtsearch(query); }, YMDB::Geninfo);
+  return query_run(host, "SearchUsingQuery_YMDB", kYmdbSearches, "txtsearch.csv");
 }
-
 RunOutcome SearchUsingQuery_T3DB(RunHost& host) {
-  return query_run(
-      host, "SearchUsingQuery_T3DB", "txtsearch.csv",
-      [](const Form&, const std::string& query) { return T3DP::txtsearch(query); }, T3DP::Geninfo);
+  return query_run(host, "SearchUsingQuery_T3DB", kT3dbSearches, "txtsearch.csv");
 }
 
 RunOutcome SearchUsingQuery_all_database(RunHost& host) {
@@ -157,33 +151,16 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
 }
 
 RunOutcome ChemQuery_HMBB_run(RunHost& host) {
-  return mass_run(
-      host, "ChemQuery_HMBB_run", true,
-      [](double a, double b, const std::string& type, const std::vector<std::string>& filters) {
-        return HMDB::ChemQuery(a, b, type, filters);
-      });
+  return mass_run(host, "ChemQuery_HMBB_run", kHmdbSearches);
 }
-
 RunOutcome ChemQuery_LMBB_run(RunHost& host) {
-  return mass_run(
-      host, "ChemQuery_LMBB_run", true,
-      [](double a, double b, const std::string& type, const std::vector<std::string>& filters) {
-        return LMDB::ChemQuery(a, b, type, filters);
-      });
+  return mass_run(host, "ChemQuery_LMBB_run", kLmdbSearches);
 }
-
 RunOutcome ChemQuery_YMDB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_YMDB_run", false,
-                  [](double a, double b, const std::string& type, const std::vector<std::string>&) {
-                    return YMDB::ChemQuery(a, b, type);
-                  });
+  return mass_run(host, "ChemQuery_YMDB_run", kYmdbSearches);
 }
-
 RunOutcome ChemQuery_T3DB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_T3DB_run", false,
-                  [](double a, double b, const std::string& type, const std::vector<std::string>&) {
-                    return T3DP::ChemQuery(a, b, type);
-                  });
+  return mass_run(host, "ChemQuery_T3DB_run", kT3dbSearches);
 }
 
 // clang-format off

@@ -10,6 +10,7 @@
 
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
+#include "clients/searches.h"
 
 namespace metaweave {
 
@@ -22,8 +23,7 @@ inline constexpr const char* kMassKindField = "mass kind";  // 1 molecular, 2 mo
 inline constexpr const char* kStatusField = "status";       // 1 quantified, 2 detected, 3 expected
 
 /// The HMDB searchers by choice, 1 to 5.
-inline const std::vector<std::string> kSearchers = {"metabolites", "diseases", "pathways",
-                                                    "proteins", "reactions"};
+inline const std::vector<std::string>& kSearchers = kHmdbSearchers;
 
 RunOutcome SearchUsingQuery_HMDB(RunHost& host);
 RunOutcome SearchUsingQuery_LMDB(RunHost& host);

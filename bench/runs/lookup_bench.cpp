@@ -33,6 +33,8 @@ struct QuietHost : metaweave::RunHost {
   std::optional<std::string> output_folder() override { return folder; }
   void failed(std::string description) override { std::cerr << description << "\n"; }
   metaweave::Form form() override { return {}; }
+  void note(std::string text) override { std::cerr << text << "\n"; }
+  void reading(std::size_t, std::size_t) override {}
   void gaps(const std::vector<metaweave::UnreadablePage>& pages) override {
     std::cerr << pages.size() << " pages could not be read\n";
   }

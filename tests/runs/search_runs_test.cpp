@@ -93,6 +93,32 @@ TEST_F(SearchRuns, EachQuerySearchFollowsItsStages) {
   }
 }
 
+TEST_F(SearchRuns, ASearchThatFoundMoreThanItsFirstPageSaysSo) {
+  RecordingHost host(out.path().string());
+  host.answer_form(Form().text(kQueryField, "acid").choice(kSearchKindField, 1));
+  ASSERT_EQ(SearchUsingQuery_HMDB(host), RunOutcome::Done);
+  const auto notes = host.notes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].rfind("The site has more results than its first page", 0), 0u);
+  EXPECT_NE(notes[0].find("2 accessions are saved"), std::string::npos);
+  EXPECT_EQ(notes[1], "2 accessions found; reading their entry pages");
+  EXPECT_EQ(host.last_reading(), std::make_pair(std::size_t(2), std::size_t(2)));
+  // The page is read once: the note comes from the page the search read.
+  const auto requests = sites.requests();
+  EXPECT_EQ(
+      std::count_if(requests.begin(), requests.end(),
+                    [](const std::string& r) { return r.find("/unearth/q") != std::string::npos; }),
+      1);
+  EXPECT_EQ(labels("Search.csv"), (std::vector<std::string>{"HMDB0000001", "HMDB0000002"}));
+
+  // A search whose page links no next one says nothing of the kind.
+  RecordingHost plain(out.path().string());
+  plain.answer_form(Form().text(kQueryField, "glucose").choice(kSearchKindField, 1));
+  ASSERT_EQ(SearchUsingQuery_HMDB(plain), RunOutcome::Done);
+  EXPECT_EQ(plain.notes(),
+            std::vector<std::string>{"3 accessions found; reading their entry pages"});
+}
+
 TEST_F(SearchRuns, AnEmptyQueryIsSentByOneSiteAndRefusedByAll) {
   EXPECT_EQ(run(SearchUsingQuery_LMDB, Form().text(kQueryField, " \n")).back(), kResult);
   EXPECT_EQ(sites.requests().front(), "/lmdb/unearth/q?utf8=%E2%9C%93&query=&searcher=metabolites");

@@ -68,6 +68,25 @@ class RecordingHost : public RunHost {
     return gaps_;
   }
 
+  /// Kept apart from the events too.
+  void note(std::string text) override {
+    std::lock_guard lock(mutex_);
+    notes_.push_back(std::move(text));
+  }
+  std::vector<std::string> notes() const {
+    std::lock_guard lock(mutex_);
+    return notes_;
+  }
+  void reading(std::size_t done, std::size_t of) override {
+    std::lock_guard lock(mutex_);
+    reading_ = {done, of};
+  }
+  /// The last reading() told: pages read, of how many.
+  std::pair<std::size_t, std::size_t> last_reading() const {
+    std::lock_guard lock(mutex_);
+    return reading_;
+  }
+
   /// The fields of the dialog the run reads.
   void answer_form(Form form) {
     std::lock_guard lock(mutex_);
@@ -140,6 +159,8 @@ class RecordingHost : public RunHost {
   Form form_;
   std::vector<UnreadablePage> unreadable_;
   std::vector<UnreadablePage> gaps_;
+  std::vector<std::string> notes_;
+  std::pair<std::size_t, std::size_t> reading_{0, 0};
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;
