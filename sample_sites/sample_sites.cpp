@@ -69,6 +69,11 @@ struct Server::Impl {
   std::chrono::milliseconds delay_all{0};
   std::map<std::string, std::vector<Route>> routes;  // by site name
 
+  bool stopped() {
+    std::lock_guard lock(mutex);
+    return stopping;
+  }
+
   // Sleeps, unless the server is being stopped.
   void wait(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex);
@@ -125,6 +130,18 @@ struct Server::Impl {
       return;
     }
     const std::string type = body->second;
+    if (failure.drip) {
+      // One byte at a time, every 200 ms: never stalled, never done.
+      auto shared = std::make_shared<std::string>(std::move(body->first));
+      res.set_content_provider(shared->size(), type,
+                               [this, shared](size_t offset, size_t, httplib::DataSink& sink) {
+                                 wait(std::chrono::milliseconds(200));
+                                 if (stopped()) return false;
+                                 sink.write(shared->data() + offset, 1);
+                                 return true;
+                               });
+      return;
+    }
     if (failure.reset || failure.truncate) {
       auto shared = std::make_shared<std::string>(std::move(body->first));
       const bool truncate = failure.truncate;

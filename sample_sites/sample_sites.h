@@ -23,6 +23,7 @@ struct Failure {
   bool truncate = false;               // send half of the body, then close
   std::string retry_after = {};        // with `status`: the Retry-After header to send
   int times = 0;                       // fail the first `times` requests only (0: every one)
+  bool drip = false;                   // send the body one byte every 200 ms
   std::string etag = {};               // serve normally with this ETag, answering a request
                                        // that holds it with 304 Not Modified
 };

@@ -1,5 +1,6 @@
 // metaweave-cli tables URL [--first-row-header] [--out DIR]: every table of a page as CSV.
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -35,6 +36,21 @@ void add_tables_command(CLI::App& app, Commands& commands) {
       auto path = std::filesystem::path(options->out) / ("table_" + std::to_string(i + 1) + ".csv");
       write_csv(tables[i], path);
       terminal.err << path.string() << "\n";
+    }
+    // The folder holds one page's tables: those an earlier, longer page left are removed.
+    for (const auto& entry : std::filesystem::directory_iterator(options->out)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("table_", 0) != 0 || name.size() < 11 ||
+          name.compare(name.size() - 4, 4, ".csv") != 0)
+        continue;
+      const std::string number = name.substr(6, name.size() - 10);
+      if (number.empty() || number[0] == '0' ||
+          !std::all_of(number.begin(), number.end(),
+                       [](unsigned char c) { return std::isdigit(c); }) ||
+          number.size() > 9 || std::stoul(number) <= tables.size())
+        continue;
+      std::filesystem::remove(entry.path());
+      terminal.err << "removed " << entry.path().string() << ", a table of an earlier page\n";
     }
     return kDone;
   };

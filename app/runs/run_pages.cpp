@@ -167,6 +167,14 @@ void RunPages::log(PageRequest request) {
   requests_.push_back(std::move(request));
 }
 
+std::optional<std::string> RunPages::nothing_reached() const {
+  std::lock_guard lock(mutex_);
+  if (requests_.empty()) return std::nullopt;
+  for (const PageRequest& request : requests_)
+    if (request.status != 0 || request.failure.empty()) return std::nullopt;
+  return requests_.front().failure;
+}
+
 std::vector<UnreadablePage> RunPages::unreadable() const {
   std::lock_guard lock(mutex_);
   return unreadable_;

@@ -45,6 +45,9 @@ class RunPages : public PageSource {
   std::vector<UnreadablePage> unreadable() const;
   /// Every page asked for, in order: one entry per network request or store hit.
   std::vector<PageRequest> requests() const;
+  /// When pages were asked for and not one could be had because the site could not be reached
+  /// (no answer at all: a wrong address, no network), the first such failure; else nothing.
+  std::optional<std::string> nothing_reached() const;
 
  private:
   HttpResponse from_network(const std::string& url, const std::optional<StoredPage>& stale);

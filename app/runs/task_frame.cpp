@@ -15,6 +15,18 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::filesystem::path TaskContext::output(const std::string& file_name) const {
+  if (!first_output_ && pages_)
+    if (auto failure = pages_->nothing_reached())
+      throw Error("no page could be read, the site could not be reached: " + *failure);
+  if (!first_output_) first_output_ = folder / file_name;
+  return folder / file_name;
+}
+
+struct TaskFrameAccess {
+  static void set_pages(TaskContext& context, const RunPages& pages) { context.pages_ = &pages; }
+};
+
 const Form& TaskContext::form() {
   if (!form_) form_ = host.form();
   return *form_;
@@ -34,6 +46,8 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
     }
     // A run killed earlier may have left its temporary files here; they are ours to clear.
     remove_stale_partial_files(*folder, std::filesystem::file_time_type::clock::now());
+    // A folder the run cannot write into fails it now, before it asks the sites for anything.
+    { AtomicFile probe(std::filesystem::path(*folder) / ".metaweave-write-check"); }
     if (settings.note) host.message(Box::Information, "Note", kNoteText);
     host.status("Loading");
 
@@ -42,6 +56,7 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
     ScopedPageSource scope(*pages);
 
     context.emplace(host, *folder);
+    TaskFrameAccess::set_pages(*context, *pages);
     if (settings.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".

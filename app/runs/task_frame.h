@@ -34,11 +34,10 @@ struct TaskContext {
   std::string ids_file_name;     // base name of the chosen IDs file, extension included
   std::vector<std::string> ids;  // the IDs column, in file order
 
-  /// The path of `file_name` in the output folder.
-  std::filesystem::path output(const std::string& file_name) const {
-    if (!first_output_) first_output_ = folder / file_name;
-    return folder / file_name;
-  }
+  /// The path of `file_name` in the output folder. Before the run's first file: when the run
+  /// asked for pages and could reach none, it fails here, writing nothing (files of "NaN" would
+  /// read as a result).
+  std::filesystem::path output(const std::string& file_name) const;
   /// The first output file the run named, if any (the run record goes beside it).
   const std::optional<std::filesystem::path>& first_output() const { return first_output_; }
 
@@ -48,6 +47,8 @@ struct TaskContext {
 
  private:
   std::optional<Form> form_;
+  const class RunPages* pages_ = nullptr;
+  friend struct TaskFrameAccess;
   mutable std::optional<std::filesystem::path> first_output_;
 };
 

@@ -1,5 +1,6 @@
 #include "clients/core/csv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "clients/core/atomic_file.h"
 #include "clients/core/error.h"
+#include "clients/core/html_tables.h"
 
 namespace metaweave {
 
@@ -134,11 +136,29 @@ std::string header_hint(const std::vector<std::string>& header) {
          "header reads \"" + line + "\"";
 }
 
+// An IDs file must be UTF-8 text: raw bytes of another encoding would be copied into every
+// output file, which no CSV reader would then open.
+void require_utf8(const std::filesystem::path& path, const std::string& text) {
+  if (text.size() >= 2 &&
+      ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+    throw FileError("the IDs file " + path.string() +
+                    " is UTF-16 text; save it as UTF-8 (CSV UTF-8) and choose it again");
+  const std::string checked = valid_utf8(text);
+  if (checked == text) return;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == checked[at]) ++at;
+  const std::size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+  throw FileError("the IDs file " + path.string() + " is not UTF-8 text (line " +
+                  std::to_string(line) + "); save it as UTF-8 (CSV UTF-8) and choose it again");
+}
+
 }  // namespace
 
 std::vector<std::string> read_ids_file(const std::filesystem::path& path,
                                        const std::string& column) {
-  auto records = parse_csv(read_whole_file(path));
+  const std::string text = read_whole_file(path);
+  require_utf8(path, text);
+  auto records = parse_csv(text);
 
   std::optional<std::size_t> position;
   if (!records.empty())

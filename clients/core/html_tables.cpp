@@ -110,7 +110,28 @@ bool all_header_cells(const GridRow& row) {
          std::all_of(row.begin(), row.end(), [](const GridCell& c) { return c.header; });
 }
 
-ResultTable build_table(std::vector<RawRow> rows, bool first_row_header) {
+// The number of cells the table takes once laid out, at most: its rows, those a rowspan adds
+// below them, times its widest row.
+std::size_t laid_out_cells(const std::vector<RawRow>& rows) {
+  std::size_t width = 0, height = rows.size(), overhang = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::size_t row_width = 0;
+    for (const RawCell& cell : rows[r].cells) {
+      row_width += static_cast<std::size_t>(cell.colspan);
+      const std::size_t reach = r + static_cast<std::size_t>(cell.rowspan);
+      if (reach > height) overhang = std::max(overhang, reach - height);
+    }
+    width = std::max(width, row_width);
+  }
+  return (height + overhang) * width;
+}
+
+ResultTable build_table(std::vector<RawRow> rows, bool first_row_header, std::size_t index,
+                        std::size_t cell_cap) {
+  // Spans within HTML's own limits can make a small page a table of billions of cells.
+  if (const std::size_t cells = laid_out_cells(rows); cells > cell_cap)
+    throw LayoutError("table " + std::to_string(index + 1) + " would have " +
+                      std::to_string(cells / 1000000) + " million cells");
   std::vector<GridRow> grid = lay_out(rows);
 
   std::vector<bool> is_header(grid.size(), false);
@@ -207,7 +228,8 @@ int span_attribute(const xmlChar** attributes, const char* name, int upper) {
 // Builds every table of the page from the parser's events.
 class TableBuilder {
  public:
-  explicit TableBuilder(bool first_row_header) : first_row_header_(first_row_header) {}
+  TableBuilder(bool first_row_header, std::size_t cell_cap)
+      : first_row_header_(first_row_header), cell_cap_(cell_cap) {}
 
   void start(const xmlChar* name, const xmlChar** attributes) {
     if (is(name, "table")) {
@@ -269,6 +291,7 @@ class TableBuilder {
       finish(open_.back());
       open_.pop_back();
     }
+    if (!failure_.empty()) throw LayoutError(failure_);
     return std::move(tables_);
   }
 
@@ -300,10 +323,19 @@ class TableBuilder {
   }
   void finish(Open& table) {
     close_row(table);
-    tables_[table.index] = build_table(std::move(table.rows), first_row_header_);
+    // Called from the parser's callbacks, through which no exception may pass: a table that
+    // cannot be laid out is told when the parse is over.
+    try {
+      tables_[table.index] =
+          build_table(std::move(table.rows), first_row_header_, table.index, cell_cap_);
+    } catch (const LayoutError& e) {
+      if (failure_.empty()) failure_ = e.what();
+    }
   }
 
   bool first_row_header_;
+  std::size_t cell_cap_;
+  std::string failure_;
   std::vector<Open> open_;
   std::vector<ResultTable> tables_;
 };
@@ -470,7 +502,10 @@ std::string valid_utf8(std::string_view text) {
 
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
                                            const char* encoding) {
-  TableBuilder builder(first_row_header);
+  // A table may take 64 cells for every byte of the page, at least a million and at most
+  // twenty million: far beyond any real page, far below what would exhaust memory.
+  const std::size_t cap = std::clamp<std::size_t>(html.size() * 64, 1'000'000, 20'000'000);
+  TableBuilder builder(first_row_header, cap);
   htmlSAXHandler sax{};
   sax.startElement = on_start;
   sax.endElement = on_end;

@@ -113,11 +113,12 @@ Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(settings.connect_timeout.count()));
-  // "Stalled": less than one byte a second over the whole stall period.
+  // "Stalled": less than the floor a second, on average over the whole stall period.
   const long stall_seconds =
       std::max<long>(1, static_cast<long>((settings.stall_timeout.count() + 999) / 1000));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, settings.low_speed_bytes));
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.request_deadline.count()));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, read_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
@@ -222,6 +223,9 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
           wait = std::max(*wait, *asked);
       }
     }
+    // The tries of one URL end at its deadline: a wait that would pass it is not taken.
+    if (wait && std::chrono::steady_clock::now() - start + *wait > settings.url_deadline)
+      wait.reset();
     if (wait) {
       std::this_thread::sleep_for(*wait);
       continue;

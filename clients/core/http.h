@@ -11,8 +11,14 @@ namespace metaweave {
 struct HttpSettings {
   /// Longest wait for the connection to be made.
   std::chrono::milliseconds connect_timeout{30'000};
-  /// A transfer that receives no byte for this long fails.
-  std::chrono::milliseconds stall_timeout{120'000};
+  /// A try that receives less than `low_speed_bytes` a second over this long fails: a stalled
+  /// server, or one that sends a byte now and then.
+  std::chrono::milliseconds stall_timeout{30'000};
+  long low_speed_bytes = 1024;
+  /// The longest one try may take, whatever comes.
+  std::chrono::milliseconds request_deadline{300'000};
+  /// The longest all the tries of one URL may take together, back-off included.
+  std::chrono::milliseconds url_deadline{900'000};
   /// Tries of one request, the first included.
   int max_tries = 4;
   /// The wait before the second try; each later one doubles it (with jitter of ±50 %).

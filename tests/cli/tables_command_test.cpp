@@ -30,6 +30,24 @@ TEST_F(TablesCommand, WritesEveryTableIntoTheFolder) {
             ",Value,Source\n0,Dextrose,ChE");
 }
 
+TEST_F(TablesCommand, TablesOfAnEarlierLongerPageAreRemoved) {
+  testing::TempDir dir;
+  const std::string out = (dir / "tables").string();
+  ASSERT_EQ(run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--out", out}).code,
+            kDone);
+  dir.write("tables/table_notes.csv", "mine");
+  dir.write("tables/table_010.csv", "mine too");
+  auto r = run({"tables", sites.base() + "/hmdb/td_header", "--out", out});
+  ASSERT_EQ(r.code, kDone) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "tables/table_1.csv"));
+  for (int i = 2; i <= 8; ++i)
+    EXPECT_FALSE(std::filesystem::exists(dir / ("tables/table_" + std::to_string(i) + ".csv")));
+  EXPECT_NE(r.err.find("table_8.csv, a table of an earlier page"), std::string::npos) << r.err;
+  // Only names of our pattern go.
+  EXPECT_TRUE(std::filesystem::exists(dir / "tables/table_notes.csv"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "tables/table_010.csv"));
+}
+
 // The page's first table starts with a row of td cells: a header only with the flag.
 TEST_F(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
   struct Case {

@@ -98,6 +98,11 @@ TEST(ReadIdsFile, AFileThatCannotServeSaysWhy) {
        {"has no column \"IDs_HMDB\"", "tab-separated"}},
       {dir.write("empty.csv", "IDs_HMDB,IDs_LMDB\n,LMDB00001\n"),
        {"the column IDs_HMDB of the IDs file", "holds no accession"}},
+      {dir.write("latin1.csv",
+                 "IDs_HMDB,note\nHMDB0000122,ok\nHMDB0000064,146 \xB0"
+                 "C\n"),
+       {"latin1.csv is not UTF-8 text (line 3)", "save it as UTF-8"}},
+      {dir.write("utf16.csv", std::string("\xFF\xFEI\0D\0s\0", 8)), {"utf16.csv is UTF-16 text"}},
   };
   for (const Case& c : cases) {
     try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clients/core/csv.h"
+#include "clients/core/error.h"
 
 namespace metaweave {
 namespace {
@@ -267,6 +268,46 @@ TEST(Utf8, InvalidBytesAreReplaced) {
             "a\xEF\xBF\xBD"
             "b");
   EXPECT_EQ(valid_utf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong "/"
+}
+
+}  // namespace
+}  // namespace metaweave
+
+namespace metaweave {
+namespace {
+
+TEST(PageTables, ATableTheSpansWouldMakeHugeFailsNamingIt) {
+  const std::string small = "<table><tr><td>a</td></tr></table>";
+  struct Case {
+    std::string html;
+    const char* message;
+  };
+  const Case cases[] = {
+      {small + "<table><tr><td colspan=1000 rowspan=65534>x</td></tr></table>",
+       "table 2 would have 65 million cells"},
+      // Many rows under one wide cell: the width goes with every row.
+      {"<table><tr><td colspan=1000>w</td></tr>" +
+           [] {
+             std::string rows;
+             for (int i = 0; i < 3000; ++i) rows += "<tr><td></tr>";
+             return rows;
+           }() +
+           "</table>",
+       "table 1 would have 3 million cells"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_page_tables(c.html);
+      ADD_FAILURE() << c.message;
+    } catch (const LayoutError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  // Spans a page of this size may well have stay as they are.
+  EXPECT_EQ(parse_page_tables("<table><tr><td colspan=50 rowspan=200>x</td></tr></table>")
+                .front()
+                .column_count(),
+            50u);
 }
 
 }  // namespace

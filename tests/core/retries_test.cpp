@@ -67,6 +67,25 @@ TEST_F(Retries, EachFailureIsTriedAgainAsOftenAsItDeserves) {
   }
 }
 
+TEST_F(Retries, ARequestEndsAtItsDeadlinesWhateverTheServerSends) {
+  HttpSettings settings = http_settings();
+  settings.low_speed_bytes = 1;  // a byte every 200 ms is not slow enough to fail on its own
+  settings.request_deadline = std::chrono::milliseconds(600);
+  settings.url_deadline = std::chrono::milliseconds(1500);
+  settings.backoff = std::chrono::milliseconds(400);
+  set_http_settings(settings);
+  sites.fail(path, {.drip = true});
+  try {
+    fetch(url());
+    ADD_FAILURE() << "a page that never ends was read";
+  } catch (const FetchError& e) {
+    EXPECT_EQ(e.cause(), FetchError::Cause::Connection) << e.what();
+    // Tries of 0.6 s with waits of 0.4 s and more: the URL's 1.5 s leave room for two.
+    EXPECT_LE(e.tries(), 3) << e.what();
+  }
+  EXPECT_LE(sites.requests().size(), 3u);
+}
+
 TEST_F(Retries, RetryAfterIsWaitedFor) {
   sites.fail(path, {.status = 503, .retry_after = "1", .times = 1});
   fetch(url());

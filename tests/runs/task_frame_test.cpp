@@ -73,5 +73,35 @@ TEST_F(TaskFrame, EveryPageTheClientsAbsorbIsToldToTheRunsHost) {
   EXPECT_EQ(host.gaps()[0].accession, "YMDB00001");
 }
 
+TEST_F(TaskFrame, ARunThatCanReachNoSiteFailsAndWritesNothing) {
+  int port;
+  {
+    sample_sites::Server gone;
+    port = gone.port();
+  }
+  Sites unreachable = current_sites();
+  unreachable.ymdb = "http://127.0.0.1:" + std::to_string(port) + "/ymdb";
+  set_sites(unreachable);
+  TempDir input;
+  RecordingHost host(out.path().string());
+  host.answer_files({input.write("ids.csv", "IDs_YMDB\nYMDB00001\nYMDB00002\n").string()});
+  EXPECT_EQ(SearchUsingID_YMDB(host), RunOutcome::Failed);
+  EXPECT_NE(host.events().back().find("no page could be read, the site could not be reached"),
+            std::string::npos)
+      << host.events().back();
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST_F(TaskFrame, AFolderTheRunCannotWriteIntoFailsItBeforeAnyRequest) {
+  TempDir input;
+  const auto not_a_folder = input.write("results", "a file, not a folder");
+  RecordingHost host(not_a_folder.string());
+  host.answer_files({input.write("ids.csv", "IDs_YMDB\nYMDB00001\n").string()});
+  EXPECT_EQ(SearchUsingID_YMDB(host), RunOutcome::Failed);
+  EXPECT_EQ(host.events().size(), 1u);
+  EXPECT_NE(host.events().back().find("cannot create"), std::string::npos) << host.events().back();
+  EXPECT_TRUE(sites.requests().empty());
+}
+
 }  // namespace
 }  // namespace metaweave
