@@ -500,6 +500,29 @@ std::string valid_utf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The charset a meta element in the page's first 1024 bytes names, lower case; empty if none.
+std::string meta_charset(std::string_view html) {
+  std::string head(html.substr(0, 1024));
+  std::transform(head.begin(), head.end(), head.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (std::size_t meta = head.find("<meta"); meta != std::string::npos;
+       meta = head.find("<meta", meta + 5)) {
+    const std::size_t end = head.find('>', meta);
+    const std::size_t at = head.find("charset=", meta);
+    if (at == std::string::npos || (end != std::string::npos && at > end)) continue;
+    std::size_t from = at + 8;
+    while (from < head.size() && (head[from] == '"' || head[from] == '\'' || head[from] == ' '))
+      ++from;
+    const std::size_t to = head.find_first_of("\"' ;/>", from);
+    return head.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
                                            const char* encoding) {
   // A table may take 64 cells for every byte of the page, at least a million and at most
@@ -512,8 +535,7 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
   sax.characters = on_text;
   sax.cdataBlock = on_text;
   // A charset the answer declared is the one that counts, whatever the page says of itself in
-  // a meta element; one it did not declare, libxml2 takes from the meta element, or else reads
-  // UTF-8 (turning to ISO-8859-1 at the first byte that is not).
+  // a meta element; then the meta element's; then UTF-8.
   std::string utf8;  // the page rewritten as valid UTF-8, where that is needed
   xmlCharEncodingHandlerPtr handler = nullptr;
   Declared declared = declared_charset(encoding);
@@ -521,8 +543,18 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
     html.remove_prefix(3);
     declared = Declared::Utf8;
   }
-  if (declared == Declared::Other && !(handler = xmlFindCharEncodingHandler(encoding)))
+  std::string charset = encoding ? encoding : "";
+  if (declared == Declared::Other && !(handler = xmlFindCharEncodingHandler(charset.c_str())))
     declared = Declared::Nothing;  // a charset nobody knows is no declaration
+  if (declared == Declared::Nothing) {
+    // The page's own word, in a meta element near its top; else UTF-8, which the sites use: a
+    // stray byte then costs one character, not the whole page read as ISO-8859-1.
+    charset = meta_charset(html);
+    declared = charset.empty() ? Declared::Utf8 : declared_charset(charset.c_str());
+  }
+  if (declared == Declared::Other && !handler &&
+      !(handler = xmlFindCharEncodingHandler(charset.c_str())))
+    declared = Declared::Utf8;
   if (declared == Declared::Utf8 && !is_valid_utf8(html)) {
     utf8 = valid_utf8(html);
     html = utf8;
@@ -537,7 +569,7 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
     throw Error("cannot start the HTML parser");
   }
   int options = HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
-  if (declared != Declared::Nothing) options |= HTML_PARSE_IGNORE_ENC;
+  options |= HTML_PARSE_IGNORE_ENC;
   htmlCtxtUseOptions(ctxt, options);
   if (handler) xmlSwitchToEncoding(ctxt, handler);  // the parser owns the handler now
   // Fed in pieces: the length argument is an int.

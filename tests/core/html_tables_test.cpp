@@ -239,6 +239,8 @@ TEST(PageTables, BytesAreReadInTheCharsetThatCounts) {
   };
   const Case cases[] = {
       {"UTF-8, nothing declared", page("", utf8), "", utf8},
+      {"nothing declared: a stray byte spoils only itself", "<p>\xFF</p>" + page("", utf8), "",
+       utf8},
       {"UTF-8 declared, no meta", page("", utf8), "utf-8", utf8},
       {"a byte that is not UTF-8 spoils only itself", "<p>\xFF</p>" + page("", utf8), "UTF-8",
        utf8},
