@@ -17,14 +17,12 @@ void add_lookup_command(CLI::App& app, Commands& commands) {
       "lookup",
       "Look up every accession of an IDs file and write one CSV file per entry-page section "
       "(\"Search using IDs\")");
-  sub->add_option("database", options->database, "hmdb, lmdb, ymdb, t3db, or all")
-      ->required()
-      ->check(CLI::IsMember(databases_of("lookup")));
+  add_database_argument(sub, options->database, "lookup");
   sub->add_option("--ids", options->ids,
                   "The IDs file: a CSV file with the column IDs_HMDB, IDs_LMDB, IDs_YMDB, "
                   "IDs_T3DB, or IDs (all)")
       ->required();
-  sub->add_option("--out", options->out, "The output folder")->required();
+  add_out_option(sub, options->out);
   commands[sub] = [options](Terminal& terminal) {
     const RunEntry& entry = *run_for_command({"lookup", options->database});
     RunAnswers answers;

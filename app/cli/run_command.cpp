@@ -42,4 +42,16 @@ std::vector<std::string> databases_of(const std::string& command) {
   return names;
 }
 
+void add_database_argument(CLI::App* sub, std::string& database, const std::string& command) {
+  const std::vector<std::string> names = databases_of(command);
+  std::string help;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    help += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  sub->add_option("database", database, help)->required()->check(CLI::IsMember(names));
+}
+
+void add_out_option(CLI::App* sub, std::string& out) {
+  sub->add_option("--out", out, "The output folder")->required();
+}
+
 }  // namespace metaweave::cli

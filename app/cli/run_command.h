@@ -25,4 +25,10 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
 /// subcommand's choices of database are the rows of the table that it names.
 std::vector<std::string> databases_of(const std::string& command);
 
+/// The subcommand's first argument: the database, one of the rows of the run table that
+/// `command` names.
+void add_database_argument(CLI::App* sub, std::string& database, const std::string& command);
+/// --out DIR, required: every subcommand that writes files writes them there.
+void add_out_option(CLI::App* sub, std::string& out);
+
 }  // namespace metaweave::cli

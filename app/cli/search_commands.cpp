@@ -31,16 +31,14 @@ void add_search_command(CLI::App& app, Commands& commands) {
       "search",
       "Search a database by free text and write the general information of every metabolite "
       "found (\"Searching by query\"; all: \"Search using Metabolic Name\")");
-  sub->add_option("database", options->database, "hmdb, lmdb, ymdb, t3db, or all")
-      ->required()
-      ->check(CLI::IsMember(databases_of("search")));
+  add_database_argument(sub, options->database, "search");
   sub->add_option("--query", options->query, "The search text, sent as the site's search takes it")
       ->required();
   sub->add_option("--searcher", options->searcher,
                   "hmdb only: what to search, metabolites (the default), diseases, pathways, "
                   "proteins or reactions")
       ->check(CLI::IsMember(kSearchers));
-  sub->add_option("--out", options->out, "The output folder")->required();
+  add_out_option(sub, options->out);
   commands[sub] = [options](Terminal& terminal) {
     if (!options->searcher.empty() && options->database != "hmdb") {
       terminal.err << "metaweave-cli: --searcher is for hmdb only\n";
@@ -69,9 +67,7 @@ void add_mass_command(CLI::App& app, Commands& commands) {
       "mass",
       "Search a database by a range of molecular weights and write the general information of "
       "every metabolite found (\"Search by MW\")");
-  sub->add_option("database", options->database, "hmdb, lmdb, ymdb or t3db")
-      ->required()
-      ->check(CLI::IsMember(databases_of("mass")));
+  add_database_argument(sub, options->database, "mass");
   sub->add_option("--from", options->from, "Start of the range, in daltons")->required();
   sub->add_option("--to", options->to, "End of the range, in daltons")->required();
   sub->add_option("--type", options->type, "molecular (average mass, the default) or monoisotopic")
@@ -79,7 +75,7 @@ void add_mass_command(CLI::App& app, Commands& commands) {
   sub->add_option("--status", options->status,
                   "hmdb and lmdb only: quantified (the default), detected or expected")
       ->check(CLI::IsMember(statuses));
-  sub->add_option("--out", options->out, "The output folder")->required();
+  add_out_option(sub, options->out);
   commands[sub] = [options, types, statuses](Terminal& terminal) {
     const bool status_allowed = options->database == "hmdb" || options->database == "lmdb";
     if (!options->status.empty() && !status_allowed) {
