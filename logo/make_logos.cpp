@@ -1,6 +1,9 @@
 // Draws the window icon and the button images of the program into the folder given (default:
 // the current folder). The pictures are committed; run this again only to change them:
 //   build/logo/metaweave-make-logos logo/
+// With --icon, draws the program's icon (the window icon's mark) SIZE pixels square into FILE;
+// the build draws the icon theme's sizes this way:
+//   build/logo/metaweave-make-logos --icon SIZE FILE
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -167,6 +170,15 @@ bool save(const QImage& image, const QString& path) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  if (argc > 1 && QString(argv[1]) == "--icon") {
+    bool number = false;
+    const int size = argc == 4 ? QString(argv[2]).toInt(&number) : 0;
+    if (!number || size < 16 || size > 1024) {
+      std::fprintf(stderr, "usage: metaweave-make-logos --icon SIZE FILE (SIZE 16 to 1024)\n");
+      return 2;
+    }
+    return save(icon(size), argv[3]) ? 0 : 1;
+  }
   const QString dir = argc > 1 ? QString(argv[1]) + "/" : QString();
   const QString family = font_family();
   bool ok = true;
