@@ -3,6 +3,7 @@
 // --demo serves the sample sites inside the program and points every site setting at them.
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<metaweave::DemoSites> demo;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--demo") == 0) {
-      demo = std::make_unique<metaweave::DemoSites>();
+      try {
+        demo = std::make_unique<metaweave::DemoSites>();
+      } catch (const std::exception& e) {
+        // No sample pages: a demo would answer every page with "not found" and look like a
+        // result. Say so, and start nothing.
+        std::cerr << "Metaweave: " << e.what() << std::endl;
+        QMessageBox::critical(nullptr, "Error", QString::fromStdString(e.what()));
+        return 1;
+      }
       std::cerr << "Demo mode: sample sites at " << demo->base() << "; sample IDs file "
                 << metaweave::demo_ids_file() << std::endl;
     }

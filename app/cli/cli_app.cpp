@@ -52,7 +52,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   bool demo = false;
   app.add_flag("--demo", demo,
                "Serve the bundled sample sites on a loopback port and use them instead of the "
-               "public sites (the sample IDs file is demo/ids.csv)");
+               "public sites (the path of the sample IDs file is printed as it starts)");
   std::vector<std::string> rates;
   app.add_option("--rate", rates,
                  "SITE=R: at most R requests a second to SITE (hmdb, lmdb, ymdb, t3db, smpdb, "
@@ -141,7 +141,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::unique_ptr<DemoSites> demo_sites;
     if (demo) {
       demo_sites = std::make_unique<DemoSites>();
-      err << "Demo mode: sample sites at " << demo_sites->base() << "\n";
+      err << "Demo mode: sample sites at " << demo_sites->base() << "; sample IDs file "
+          << demo_ids_file() << "\n";
     }
     Sites sites = current_sites();
     for (const auto& [site, rate] : site_rates) set_site_rate(sites.rates, site, rate);
