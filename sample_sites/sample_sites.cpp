@@ -108,6 +108,19 @@ struct Server::Impl {
       return;
     }
     if (!failure.etag.empty()) res.set_header("ETag", failure.etag);
+    if (failure.redirect_loop) {
+      res.set_redirect(req.path, 302);
+      return;
+    }
+    if (failure.body) {
+      auto shared = std::make_shared<std::string>(*failure.body);
+      res.set_content_provider(shared->size(), "text/html",
+                               [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(shared->data() + offset, length);
+                                 return true;
+                               });
+      return;
+    }
     if (failure.status) {
       res.status = failure.status;
       if (!failure.retry_after.empty()) res.set_header("Retry-After", failure.retry_after);

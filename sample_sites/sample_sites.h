@@ -24,8 +24,11 @@ struct Failure {
   std::string retry_after = {};        // with `status`: the Retry-After header to send
   int times = 0;                       // fail the first `times` requests only (0: every one)
   bool drip = false;                   // send the body one byte every 200 ms
-  std::string etag = {};               // serve normally with this ETag, answering a request
-                                       // that holds it with 304 Not Modified
+  bool redirect_loop = false;          // answer with a redirect to the same path
+  /// Answer 200 with this body (no charset named) instead of the fixture.
+  std::shared_ptr<const std::string> body = nullptr;
+  std::string etag = {};  // serve normally with this ETag, answering a request
+                          // that holds it with 304 Not Modified
 };
 
 class Server {
