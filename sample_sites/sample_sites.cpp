@@ -10,11 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "clients/core/data_folder.h"
 #include "sample_sites/routes.h"
-
-#ifndef METAWEAVE_DATA_FROM_BIN
-#define METAWEAVE_DATA_FROM_BIN "../share/metaweave"
-#endif
 
 namespace metaweave::sample_sites {
 
@@ -243,24 +240,7 @@ Server::~Server() {
 }
 
 std::filesystem::path Server::default_fixtures() {
-  // sample_sites/fixtures of the program's data folder, looked for as the program looks for its
-  // data (find_data in app/demo, which this library cannot call): METAWEAVE_DATA_DIR alone when
-  // set; else installed beside the executable's folder, the build folder's share/metaweave one
-  // or two folders up, the working directory.
-  namespace fs = std::filesystem;
-  const fs::path relative = "sample_sites/fixtures";
-  std::error_code error;
-  if (const char* dir = std::getenv("METAWEAVE_DATA_DIR"); dir && *dir)
-    return fs::absolute(fs::path(dir) / relative, error).lexically_normal();
-  std::vector<fs::path> folders;
-  if (const fs::path exe = fs::read_symlink("/proc/self/exe", error); !error && !exe.empty()) {
-    const fs::path bin = exe.parent_path();
-    folders = {bin / METAWEAVE_DATA_FROM_BIN, bin.parent_path() / "share/metaweave",
-               bin.parent_path().parent_path() / "share/metaweave"};
-  }
-  for (const fs::path& folder : folders)
-    if (fs::is_directory(folder / relative, error)) return (folder / relative).lexically_normal();
-  return relative;
+  return data_path("sample_sites/fixtures");
 }
 
 int Server::port() const {

@@ -23,14 +23,6 @@ class DemoSites {
   std::unique_ptr<Impl> impl_;
 };
 
-/// A file or folder of the program's data (pictures in logo/, demo/ids.csv, the sample sites'
-/// pages in sample_sites/fixtures/), by its path inside the data folder. Where
-/// METAWEAVE_DATA_DIR is set, that folder is the only place looked in. Otherwise the first of:
-/// share/metaweave as installed beside the executable's folder (PREFIX/bin/../share/metaweave);
-/// the build folder's share/metaweave, one or two folders above the executable's; the working
-/// directory. Nothing when none holds it.
-std::optional<std::filesystem::path> find_data(const std::filesystem::path& relative);
-
 /// The bundled sample IDs file (demo/ids.csv of the data folder), as an absolute path;
 /// "demo/ids.csv" when no data folder holds one.
 std::string demo_ids_file();

@@ -1,6 +1,6 @@
 #include "app/gui/images.h"
 
-#include "app/demo/demo_mode.h"
+#include "clients/core/data_folder.h"
 
 namespace metaweave::gui {
 

@@ -10,6 +10,7 @@
 #include "app/cli/cli_app.h"
 #include "app/demo/demo_mode.h"
 #include "app/gui/images.h"
+#include "clients/core/data_folder.h"
 #include "clients/core/http.h"
 #include "clients/core/sites.h"
 #include "sample_sites/sample_sites.h"
