@@ -5,6 +5,7 @@
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
 #include "clients/core/error.h"
+#include "clients/core/text.h"
 #include "clients/metabolome_site.h"
 #include "clients/sections.h"
 
@@ -46,12 +47,7 @@ ResultTable get_info_ids(const std::vector<std::string>& list_ids) {
 }
 
 std::vector<std::string> get_id_all(const std::string& search_by) {
-  constexpr const char* kBlanks = " \t\n\r\f\v";
-  const auto first = search_by.find_first_not_of(kBlanks);
-  const std::string text =
-      first == std::string::npos
-          ? std::string()
-          : search_by.substr(first, search_by.find_last_not_of(kBlanks) - first + 1);
+  const std::string text = trim_white_space(search_by);
   std::vector<std::string> all = HMDB::Search(text, "metabolites");
   for (auto* search : {LMDB::txtsearch, YMDB::txtsearch, T3DP::txtsearch}) {
     std::vector<std::string> found = search(text);

@@ -7,19 +7,13 @@
 #include "clients/All_in_DB.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
+#include "clients/core/text.h"
 #include "clients/searches.h"
 
 namespace metaweave {
 
-std::string trim_field(const std::string& text) {
-  const char* space = " \t\r\n\f\v";
-  const auto first = text.find_first_not_of(space);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
-
 std::optional<double> read_decimal(const std::string& text) {
-  const std::string t = trim_field(text);
+  const std::string t = trim_white_space(text);
   std::size_t i = 0, digits = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
@@ -79,7 +73,7 @@ RunOutcome query_run(RunHost& host, const char* name, const SiteSearches& search
     // HMDB maps its search kind first; the others have none.
     const std::string searcher = searches.searcher ? std::string() : searcher_chosen(task);
     task.host.progress(10);
-    const std::string query = trim_field(task.form().text(kQueryField));
+    const std::string query = trim_white_space(task.form().text(kQueryField));
     std::vector<std::string> found = text_search(searches, query, searcher);
     // These sites' searches read the first results page only: say so where there are more.
     if (more_results_than_read(searches, query, searcher))
@@ -138,7 +132,7 @@ RunOutcome SearchUsingQuery_T3DB(RunHost& host) {
 RunOutcome SearchUsingQuery_all_database(RunHost& host) {
   return run_task(host, {"SearchUsingQuery_all_database"}, [](TaskContext& task) {
     task.host.progress(10);
-    const std::string query = trim_field(task.form().text(kQueryField));
+    const std::string query = trim_white_space(task.form().text(kQueryField));
     if (query.empty()) throw InputRejected("Please insert a search query");
     const std::vector<std::string> found = All_in_DB::get_id_all(query);
     task.host.progress(40);

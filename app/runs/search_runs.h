@@ -49,9 +49,6 @@ void ChemQuery_T3DB_run_thread(std::shared_ptr<RunHost> host);
 /// optional sign, point and exponent; nothing else ("inf", "nan", "0x10", "1,5" are no numbers).
 std::optional<double> read_decimal(const std::string& text);
 
-/// The text with white space (line breaks included) removed from both ends.
-std::string trim_field(const std::string& text);
-
 struct RunEntry;
 /// The rows of the run table for these runs.
 std::vector<RunEntry> search_run_entries();

@@ -9,6 +9,7 @@
 #include "clients/core/atomic_file.h"
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
+#include "clients/core/text.h"
 
 namespace metaweave {
 
@@ -25,17 +26,7 @@ void append_csv_field(std::string& out, const std::string& field) {
   out += '"';
 }
 
-namespace {
-
-std::string trim(const std::string& s) {
-  const char* space = " \t\r\n\f\v";
-  auto first = s.find_first_not_of(space);
-  if (first == std::string::npos) return {};
-  auto last = s.find_last_not_of(space);
-  return s.substr(first, last - first + 1);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string csv_text(const ResultTable& table) {
   std::string out;
@@ -163,7 +154,7 @@ std::vector<std::string> read_ids_file(const std::filesystem::path& path,
   std::optional<std::size_t> position;
   if (!records.empty())
     for (std::size_t i = 0; i < records[0].size() && !position; ++i)
-      if (trim(records[0][i]) == column) position = i;
+      if (trim_white_space(records[0][i]) == column) position = i;
   if (!position)
     throw ArgumentError("the IDs file " + path.string() + " has no column \"" + column + "\"" +
                         (records.empty() ? std::string() : header_hint(records[0])));
@@ -171,7 +162,7 @@ std::vector<std::string> read_ids_file(const std::filesystem::path& path,
   std::vector<std::string> ids;
   for (std::size_t r = 1; r < records.size(); ++r) {
     if (*position >= records[r].size()) continue;
-    std::string id = trim(records[r][*position]);
+    std::string id = trim_white_space(records[r][*position]);
     if (!id.empty()) ids.push_back(std::move(id));
   }
   if (ids.empty())

@@ -15,6 +15,7 @@
 #include "clients/core/error.h"
 #include "clients/core/pacing.h"
 #include "clients/core/sites.h"
+#include "clients/core/text.h"
 #include "clients/core/version.h"
 
 namespace metaweave {
@@ -61,13 +62,6 @@ size_t write_to_file(char* data, size_t size, size_t count, void* user) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  std::size_t first = 0;
-  while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  return text.substr(first);
-}
-
 // The headers of the last answer (after redirects), by lower-case name.
 struct Headers {
   std::map<std::string, std::string> values;
@@ -82,7 +76,7 @@ size_t read_header(char* data, size_t size, size_t count, void* user) {
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    headers.values[name] = trimmed(line.substr(colon + 1));
+    headers.values[name] = trim_white_space(line.substr(colon + 1));
   }
   return size * count;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Small text helpers shared by the readers of pages, answers, forms and IDs files.
+
+#include <string>
+#include <string_view>
+
+namespace metaweave {
+
+/// `text` without the ASCII white space (blanks, tabs, line breaks) at either end.
+inline std::string trim_white_space(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n\f\v";
+  const auto first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
+}
+
+}  // namespace metaweave
