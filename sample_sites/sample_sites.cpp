@@ -110,12 +110,7 @@ struct Server::Impl {
       return;
     }
     if (failure.body) {
-      auto shared = std::make_shared<std::string>(*failure.body);
-      res.set_content_provider(shared->size(), "text/html",
-                               [shared](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 sink.write(shared->data() + offset, length);
-                                 return true;
-                               });
+      send_whole(res, failure.body, "text/html");
       return;
     }
     if (failure.status) {
@@ -165,12 +160,16 @@ struct Server::Impl {
                                });
       return;
     }
-    // Sent as a body of known length, which the server does not compress: gzip of every page
-    // would cost the process that runs the sites (a test, the demo) more than all the rest.
-    auto shared = std::make_shared<std::string>(std::move(body->first));
-    res.set_content_provider(shared->size(), type,
-                             [shared](size_t offset, size_t length, httplib::DataSink& sink) {
-                               sink.write(shared->data() + offset, length);
+    send_whole(res, std::make_shared<const std::string>(std::move(body->first)), type);
+  }
+
+  // Sent as a body of known length, which the server does not compress: gzip of every page
+  // would cost the process that runs the sites (a test, the demo) more than all the rest.
+  static void send_whole(httplib::Response& res, std::shared_ptr<const std::string> body,
+                         const std::string& type) {
+    res.set_content_provider(body->size(), type,
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                               sink.write(body->data() + offset, length);
                                return true;
                              });
   }
