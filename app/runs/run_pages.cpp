@@ -33,17 +33,7 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
 }
 
 HttpResponse RunPages::get(const std::string& url) {
-  if (!reuse_) {
-    Fetched fetched = fetch(url);
-    log({url,
-         fetched.response.status,
-         fetched.response.body.size(),
-         fetched.elapsed,
-         fetched.tries,
-         false,
-         {}});
-    return std::move(fetched.response);
-  }
+  if (!reuse_) return from_network(url, std::nullopt);
   {
     std::lock_guard lock(mutex_);
     if (auto it = failed_.find(url); it != failed_.end()) throw it->second;
@@ -78,6 +68,7 @@ HttpResponse RunPages::from_network(const std::string& url,
       store_->confirm(url, std::chrono::system_clock::now());
       return response_of(*stale);
     }
+    if (!reuse_) return std::move(response);
     try {
       store_->put({url, response.status, response.content_type, response.etag,
                    response.last_modified, std::chrono::system_clock::now(), response.body});
@@ -88,7 +79,7 @@ HttpResponse RunPages::from_network(const std::string& url,
   } catch (const FetchError& e) {
     log({url, e.http_status(), 0, {}, e.tries(), false, e.what()});
     std::lock_guard lock(mutex_);
-    failed_.emplace(url, e);
+    if (reuse_) failed_.emplace(url, e);
     throw;
   }
 }
