@@ -2,6 +2,7 @@
 
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
+#include "clients/spectrum_searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::HMDB {
@@ -53,6 +54,14 @@ std::vector<std::string> Search(const std::string& query, const std::string& sea
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type,
                                  std::vector<std::string> filters) {
   return mass_search(kHmdbSearches, start, end, search_type, filters);
+}
+
+ResultTable LCMS(const MsQuery& query) {
+  return ms_search(kHmdbSearches, query);
+}
+
+ResultTable LCMSMS(const MsMsQuery& query) {
+  return msms_search(kHmdbSearches, query);
 }
 
 }  // namespace metaweave::HMDB

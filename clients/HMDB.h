@@ -6,6 +6,7 @@
 
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
+#include "clients/spectrum_searches.h"
 
 namespace metaweave::HMDB {
 
@@ -43,5 +44,10 @@ std::vector<std::string> Search(const std::string& query, const std::string& sea
 /// range that is not finite with start below end, another search type, another filter.
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular",
                                  std::vector<std::string> filters = {});
+
+/// The MS search (HMDB: "database" HMDB, sorted by adduct, then mass): see ms_search.
+ResultTable LCMS(const MsQuery& query);
+/// The MS/MS search: see msms_search.
+ResultTable LCMSMS(const MsMsQuery& query);
 
 }  // namespace metaweave::HMDB

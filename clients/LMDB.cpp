@@ -2,6 +2,7 @@
 
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
+#include "clients/spectrum_searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::LMDB {
@@ -47,6 +48,14 @@ std::vector<std::string> txtsearch(const std::string& query) {
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type,
                                  std::vector<std::string> filters) {
   return mass_search(kLmdbSearches, start, end, search_type, filters);
+}
+
+ResultTable LCMS(const MsQuery& query) {
+  return ms_search(kLmdbSearches, query);
+}
+
+ResultTable LCMSMS(const MsMsQuery& query) {
+  return msms_search(kLmdbSearches, query);
 }
 
 }  // namespace metaweave::LMDB

@@ -6,6 +6,7 @@
 
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
+#include "clients/spectrum_searches.h"
 
 namespace metaweave::LMDB {
 
@@ -37,5 +38,10 @@ std::vector<std::string> txtsearch(const std::string& query);
 /// [start, end], listed with the status `filters` in order.
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular",
                                  std::vector<std::string> filters = {});
+
+/// The MS search (LMDB: "database" LMDB, sorted by mass alone): see ms_search.
+ResultTable LCMS(const MsQuery& query);
+/// The MS/MS search: see msms_search.
+ResultTable LCMSMS(const MsMsQuery& query);
 
 }  // namespace metaweave::LMDB

@@ -2,6 +2,7 @@
 
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
+#include "clients/spectrum_searches.h"
 #include "clients/sections.h"
 
 namespace metaweave::T3DP {
@@ -24,6 +25,14 @@ std::vector<std::string> txtsearch(const std::string& query) {
 
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type) {
   return mass_search(kT3dbSearches, start, end, search_type);
+}
+
+ResultTable LCMS(const MsQuery& query) {
+  return ms_search(kT3dbSearches, query);
+}
+
+ResultTable LCMSMS(const MsMsQuery& query) {
+  return msms_search(kT3dbSearches, query);
 }
 
 }  // namespace metaweave::T3DP

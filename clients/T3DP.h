@@ -6,6 +6,7 @@
 
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
+#include "clients/spectrum_searches.h"
 
 namespace metaweave::T3DP {
 
@@ -28,5 +29,10 @@ std::vector<std::string> txtsearch(const std::string& query);
 /// As HMDB::ChemQuery on the toxin site, without status filters: the records of the compounds
 /// whose mass lies in [start, end].
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular");
+
+/// The MS search (T3DB: "database" HMDB, as the site takes it; sorted by adduct, then mass): see ms_search.
+ResultTable LCMS(const MsQuery& query);
+/// The MS/MS search: see msms_search.
+ResultTable LCMSMS(const MsMsQuery& query);
 
 }  // namespace metaweave::T3DP

@@ -11,16 +11,17 @@
 namespace metaweave {
 
 // clang-format off
-// Site, accession form, searcher, all pages read, the "returned no results" test; then the mass
-// listing's path and whether it takes status filters.
+// Site, accession form, searcher, all pages read, the "returned no results" test; the mass
+// listing's path and whether it takes status filters; the MS search's database value (YMDB and
+// T3DB send HMDB's) and whether it sorts by adduct.
 const SiteSearches kHmdbSearches{&kHmdbSite, kHmdbAccession, nullptr,       false, false,
-                                 "/structures/search/metabolites/mass?",     true};
+                                 "/structures/search/metabolites/mass?",     true,  "HMDB", true};
 const SiteSearches kLmdbSearches{&kLmdbSite, kLmdbAccession, "metabolites", false, true,
-                                 "/structures/search/metabolites/mass?",     true};
+                                 "/structures/search/metabolites/mass?",     true,  "LMDB", false};
 const SiteSearches kYmdbSearches{&kYmdbSite, kYmdbAccession, "compounds",   false, true,
-                                 "/structures/search/compounds/mass?",       false};
+                                 "/structures/search/compounds/mass?",       false, "HMDB", true};
 const SiteSearches kT3dbSearches{&kT3dbSite, kT3dbAccession, "compounds",   true,  true,
-                                 "/structures/search/small_molecules/mass?", false};
+                                 "/structures/search/small_molecules/mass?", false, "HMDB", true};
 // clang-format on
 
 const std::vector<std::string> kHmdbSearchers{"metabolites", "diseases", "pathways", "proteins",

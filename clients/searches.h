@@ -22,6 +22,10 @@ struct SiteSearches {
   // Mass search: base address + mass_path + utf8, query_from, query_to, search_type, commit.
   const char* mass_path;
   bool status_filters;  // takes "&filters[status][…]=1" pieces
+  // MS search: the "database" value it sends, and whether its rows sort by "Adduct" before
+  // "Monoisotopic Mass".
+  const char* ms_database;
+  bool ms_sort_by_adduct;
 };
 
 extern const SiteSearches kHmdbSearches;

@@ -425,6 +425,7 @@ def main():
                metabolite(hm_status, rng, extra_rows=[row("Status", "Expected")]), rng))
 
     searches()
+    spectrum_searches()
 
 
 # --- The searches: results pages of the text search (/unearth/q) and the mass listings
@@ -628,7 +629,7 @@ def searches():
           "# Old five-digit accessions: the site answers with a redirect to the seven-digit page.\n"
           "redirect /metabolites/HMDB00122 /metabolites/HMDB0000122\n"
           "redirect /metabolites/HMDB00064 /metabolites/HMDB0000064\n" + SINGLE_PAGE_SEARCH +
-          MASS_ROUTES.format(path="/structures/search/metabolites/mass"))
+          MASS_ROUTES.format(path="/structures/search/metabolites/mass") + SPECTRUM_ROUTES)
 
     # LMDB and YMDB: one results page for "glucose"; the page without results shows an entry
     # beside its notice.
@@ -641,7 +642,7 @@ def searches():
         mass_search("mass", site, "molecular", "100.0", "200.0", [rows])
         write("%s/mass/no_hits.html" % site, mass_listing(site, "molecular", "", "", []))
         write("%s/routes.txt" % site, ROUTES_HEAD + SINGLE_PAGE_SEARCH +
-              MASS_ROUTES.format(path=SEARCH_SITES[site]["mass_path"]))
+              MASS_ROUTES.format(path=SEARCH_SITES[site]["mass_path"]) + SPECTRUM_ROUTES)
 
     # T3DB: "glucose" fills three pages (the second repeats an accession of the first);
     # "arsenic" is answered by a clamped pager; "mercury" by pages whose footer and script name
@@ -656,7 +657,110 @@ def searches():
     mass_search("mass", "t3db", "molecular", "50.0", "250.0", [["T3D0001"], ["T3D0002"]])
     write("t3db/mass/no_hits.html", mass_listing("t3db", "molecular", "", "", []))
     write("t3db/routes.txt", ROUTES_HEAD + PAGED_SEARCH +
-          MASS_ROUTES.format(path=SEARCH_SITES["t3db"]["mass_path"]))
+          MASS_ROUTES.format(path=SEARCH_SITES["t3db"]["mass_path"]) + SPECTRUM_ROUTES)
+
+
+# --- The MS and MS/MS searches (/spectra/ms/search, /spectra/ms_ms/search): an MS answer holds
+# a heading and a results table per query mass, for the one adduct asked; an MS/MS answer one
+# results table whose cells put the weight and the formula, and the name, the accession and the
+# CAS number, on lines of their own.
+
+MS_COLUMNS = ["Compound", "Name", "Formula", "Monoisotopic Mass", "Adduct", "Adduct M/Z",
+              "Delta (ppm)"]
+
+# site: the accessions that stand for glucose, creatine and 1-methylhistidine on its pages
+SPECTRUM_IDS = {
+    "hmdb": ("HMDB0000122", "HMDB0000064", "HMDB0000001"),
+    "lmdb": ("LMDB00010", "LMDB00005", "LMDB00001"),
+    "ymdb": ("YMDB00001", "YMDB00002", "YMDB00003"),
+    "t3db": ("T3D0101", "T3D0102", "T3D0103"),
+}
+
+# (query mass, adduct): rows of (which compound, name, formula, monoisotopic mass, m/z, delta).
+# The M+Na rows come out of mass order; one M+K row has no mass; the M+K tables carry a column
+# the others lack.
+MS_HITS = {
+    ("181.0707", "M+H"): [(0, "D-Glucose", "C6H12O6", "180.06339", "181.07067", "0.2"),
+                          (0, "beta-D-Galactose", "C6H12O6", "180.06339", "181.07067", "0.2")],
+    ("147.0764", "M+H"): [(1, "Creatine", "C4H9N3O2", "131.06948", "147.07646", "-1.1")],
+    ("181.0707", "M+Na"): [(2, "1-Methylhistidine", "C7H11N3O2", "169.08513", "181.07063", "3.9"),
+                           (0, "Glycerol 3-phosphate", "C3H9O6P", "158.00115", "181.07075", "-2.1")],
+    ("147.0764", "M+Na"): [(1, "Pyroglutamic acid", "C5H7NO3", "129.04259", "147.07644", "1.4")],
+    ("181.0707", "M+K"): [(0, "Ethyl acetoacetate", "C6H10O3", "", "181.07064", "2.0")],
+    ("147.0764", "M+K"): [],
+    ("179.0561", "M-H"): [(0, "D-Glucose", "C6H12O6", "180.06339", "179.05611", "0.1")],
+}
+
+
+def ms_answer(site, masses, adduct):
+    ids = SPECTRUM_IDS[site]
+    blocks = []
+    for mass in masses:
+        hits = MS_HITS.get((mass, adduct), [])
+        columns = MS_COLUMNS + (["Charge"] if adduct == "M+K" else [])
+        head = "".join("<th>%s</th>" % c for c in columns)
+        body = ""
+        for which, name, formula, mono, mz, delta in hits:
+            cells = [entry_link(site, ids[which]), name, formula, mono, adduct, mz, delta]
+            cells += ["1+"] if adduct == "M+K" else []
+            body += "<tr>%s</tr>\n" % "".join("<td>%s</td>" % c for c in cells)
+        blocks.append('<h3 class="query-mass">Query mass: %s (%s)</h3>\n'
+                      '<table class="table table-condensed ms-results">\n<thead><tr>%s</tr></thead>\n'
+                      "<tbody>\n%s</tbody>\n</table>\n" % (mass, adduct, head, body))
+    return frame(site, "MS search results", "".join(blocks))
+
+
+# parent ion mass: rows of (which compound, name, CAS number or None, weight, formula, scores)
+MSMS_HITS = {
+    "146.0": [(1, "L-Glutamine", "56-85-9", "146.0691", "C5H10N2O3", ("0.921", "0.954", "0.887")),
+              (2, "D-Lysine (R)", "923-27-3", "146.1055", "C6H14N2O2", ("0.714", "0.802", "0.693")),
+              (0, "Ureidopropionic acid", None, "132.0535", "C4H8N2O3", ("0.402", "0.511", "0.388"))],
+}
+
+
+def msms_answer(site, parent, note=""):
+    ids = SPECTRUM_IDS[site]
+    rows = ""
+    for which, name, cas, weight, formula, scores in MSMS_HITS.get(parent, []):
+        accession = ids[which]
+        name_cell = '<a href="%s%s">%s</a> (%s)' % (SEARCH_SITES[site]["entry"], accession, name,
+                                                   accession)
+        if cas:
+            name_cell += "<br>%s" % cas
+        tools = ('<a class="btn" href="/spectra/ms_ms/%s/mirror">Mirror plot</a> '
+                 '<a class="btn" href="/spectra/ms_ms/%s">Peak list</a>' % (accession, accession))
+        cells = ['<img src="/structures/%s/thumb.png" alt="%s">' % (accession, accession),
+                 name_cell, "%s<br>%s" % (weight, formula)] + list(scores) + [tools]
+        rows += "<tr>%s</tr>\n" % "".join("<td>%s</td>" % c for c in cells)
+    head = "".join("<th>%s</th>" % c for c in ("Structure", "Name/CAS Number", "Weight/Formula",
+                                              "Fit", "RFit", "Purity", "Spectral Display Tools"))
+    body = ('%s<table class="table table-striped msms-results">\n<thead><tr>%s</tr></thead>\n'
+            "<tbody>\n%s</tbody>\n</table>\n" % (note, head, rows))
+    return frame(site, "MS/MS search results", body)
+
+
+SPECTRUM_ROUTES = """# MS search: ms/<ion mode>_<adduct>_<query masses>.html (each "+", "-" and line feed read
+# as "_"), every other query the answer without hits. MS/MS search: ms_ms/<ion mode>_<parent
+# ion mass>.html, every other query its answer without hits.
+page /spectra/ms/search ms/{ms_search_ion_mode}_{adduct_type}_{query_masses}.html empty=ms/no_hits.html
+page /spectra/ms_ms/search ms_ms/{ms_ms_search_ion_mode}_{parent_ion_mass}.html empty=ms_ms/no_hits.html
+"""
+
+
+def spectrum_searches():
+    def safe(text):
+        return "".join(c if c.isalnum() or c in "-_." else "_" for c in text)
+
+    queries = [("positive", a, ["181.0707", "147.0764"]) for a in ("M+H", "M+Na", "M+K")]
+    queries.append(("negative", "M-H", ["179.0561"]))
+    for site in SEARCH_SITES:
+        for mode, adduct, masses in queries:
+            write("%s/ms/%s_%s_%s.html" % (site, mode, safe(adduct), "_".join(masses)),
+                  ms_answer(site, masses, adduct))
+        write("%s/ms/no_hits.html" % site, ms_answer(site, ["0.0"], "none"))
+        write("%s/ms_ms/positive_146.0.html" % site, msms_answer(site, "146.0"))
+        write("%s/ms_ms/no_hits.html" % site,
+              msms_answer(site, "", "<p>No spectra matched your peaks.</p>\n"))
 
 
 if __name__ == "__main__":

@@ -131,8 +131,10 @@ std::optional<RouteAnswer> answer_route(const std::vector<Route>& routes,
       answer.redirect = route.target;
       return answer;
     }
+    // A name too long for the file system (700 masses in one query) names no fixture.
     const auto exists = [&](const std::string& name) {
-      return std::filesystem::is_regular_file(site_fixtures / name);
+      std::error_code error;
+      return std::filesystem::is_regular_file(site_fixtures / name, error);
     };
     int page = route.page_parameter.empty() ? 1 : page_number(route, query);
     std::string name = fill(route.target, *wild, query, page);

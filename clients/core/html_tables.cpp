@@ -240,9 +240,10 @@ class TableBuilder {
     }
     if (open_.empty()) return;
     Open& table = open_.back();
-    if (is(name, "br")) {
-      append_text("\n", 1);
-    } else if (is(name, "td") || is(name, "th")) {
+    // A <br> is markup like any other: it goes with no text of its own, so that
+    // "146.1445<br>C5H10N2O3" reads "146.1445C5H10N2O3", the way the sites' result cells are
+    // known to read.
+    if (is(name, "td") || is(name, "th")) {
       if (!table.row_open) open_row(table);
       close_cell(table);
       table.cell_open = true;

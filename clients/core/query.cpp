@@ -1,6 +1,8 @@
 #include "clients/core/query.h"
 
+#include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 
 #include "clients/core/result_table.h"
@@ -30,19 +32,6 @@ void append_form_encoded(std::string& out, const std::string& text) {
     else
       percent(out, c);
   }
-}
-
-std::string replace_all(std::string text, const std::string& from, const std::string& to) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t start = 0, hit;
-  while ((hit = text.find(from, start)) != std::string::npos) {
-    out.append(text, start, hit - start);
-    out += to;
-    start = hit + from.size();
-  }
-  out.append(text, start, std::string::npos);
-  return out;
 }
 
 }  // namespace
@@ -88,15 +77,37 @@ std::string status_filter_piece(const std::string& status_name) {
   return "&filters[status][" + status_name + "]=1";
 }
 
+namespace {
+// A piece's own text on top of the sites' rules: letters, digits and "_.-~" stay, the bytes
+// named in `special` take their given form, and every other byte is percent-encoded, so that a
+// typed "&", "#", "=" or line feed stays inside its value instead of starting another.
+std::string encode_piece(const std::string& text,
+                         std::initializer_list<std::pair<char, const char*>> special) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    const auto* rule = std::find_if(special.begin(), special.end(),
+                                    [c](const auto& r) { return r.first == static_cast<char>(c); });
+    if (rule != special.end())
+      out += rule->second;
+    else if (is_alnum(c) || c == '_' || c == '.' || c == '-' || c == '~')
+      out += static_cast<char>(c);
+    else
+      percent(out, c);
+  }
+  return out;
+}
+}  // namespace
+
 std::string adduct_type_piece(const std::string& adduct) {
-  return "&adduct_type=" + replace_all(replace_all(adduct, "+", "%2B"), "-", "%2D");
+  return "&adduct_type=" + encode_piece(adduct, {{'+', "%2B"}, {'-', "%2D"}});
 }
 
 std::string peaks_piece(const std::vector<std::string>& peak_lines) {
   std::string out = "&peaks=";
   for (std::size_t i = 0; i < peak_lines.size(); ++i) {
     if (i) out += "%0D%0A";
-    out += replace_all(peak_lines[i], " ", "%20");
+    out += encode_piece(peak_lines[i], {{' ', "%20"}});
   }
   return out;
 }

@@ -28,7 +28,11 @@ std::string join_lines(const std::vector<QueryValue>& items);
 // Pieces appended by hand to an encoded query; each begins with "&".
 std::string page_piece(long long page);
 std::string status_filter_piece(const std::string& status_name);
+/// "&adduct_type=" and the adduct: "+" as %2B, "-" as %2D, letters, digits and "_.~" as they
+/// are, every other byte as "%XX" (M+K-2H: M%2BK%2D2H).
 std::string adduct_type_piece(const std::string& adduct);
+/// "&peaks=" and the peaks joined by %0D%0A: a blank as %20, letters, digits and "_.-~" as
+/// they are, every other byte as "%XX" (41.5 0.2: 41.5%200.2).
 std::string peaks_piece(const std::vector<std::string>& peak_lines);
 
 /// An accession or other outside text made safe as one URL path segment: every byte other

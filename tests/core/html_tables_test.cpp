@@ -173,7 +173,7 @@ TEST(PageTables, CellTextDropsMarkupAndEmptyCellsAreMissing) {
   EXPECT_EQ(texts(t.rows[0]), (Texts{"C6H12O6", "<missing>", "Blood Urine",
                                      "PMID:\xC2\xA0"
                                      "123",
-                                     "line break", "<missing>"}));
+                                     "linebreak", "<missing>"}));
 }
 
 TEST(PageTables, ColumnsOfNumbersHoldNumbersAsThePageWroteThem) {

@@ -64,6 +64,27 @@ TEST(HandAppendedPieces, AreWrittenExactlyAsTheSitesExpect) {
   EXPECT_EQ(peaks_piece({"41.5 0.2", "57.1 0.5"}), "&peaks=41.5%200.2%0D%0A57.1%200.5");
 }
 
+TEST(HandAppendedPieces, TypedCharactersStayInsideTheirValue) {
+  struct Case {
+    const char* adduct;
+    const char* piece;
+  };
+  const Case adducts[] = {
+      {"M+K-2H", "&adduct_type=M%2BK%2D2H"},
+      {"M+H&x=1", "&adduct_type=M%2BH%26x%3D1"},
+      {"M#H", "&adduct_type=M%23H"},
+      {"M%2BH", "&adduct_type=M%252BH"},
+      {"M+H\n", "&adduct_type=M%2BH%0A"},
+      {"M H", "&adduct_type=M%20H"},
+      {"M+\xC3\xA9", "&adduct_type=M%2B%C3%A9"},
+      {"M+H2O~_.", "&adduct_type=M%2BH2O~_."},
+  };
+  for (const auto& c : adducts) EXPECT_EQ(adduct_type_piece(c.adduct), c.piece) << c.adduct;
+  EXPECT_EQ(peaks_piece({"41.5 0.2&predicted=1", "57.1\t0.5"}),
+            "&peaks=41.5%200.2%26predicted%3D1%0D%0A57.1%090.5");
+  EXPECT_EQ(peaks_piece({"-1.5e3 2"}), "&peaks=-1.5e3%202");
+}
+
 TEST(PathSegments, ValidAccessionsStayAndEverythingElseIsEscaped) {
   struct Case {
     const char* text;
