@@ -125,8 +125,8 @@ ResultTable msms_search(const SiteSearches& searches, const MsMsQuery& query) {
   const char* what = "the MS/MS search result";
   column_of(first, "Spectral Display Tools", what);
   column_of(first, "Structure", what);
-  return remove_columns(std::move(first), {std::string("Spectral Display Tools"),
-                                           std::string("Structure")});
+  return remove_columns(std::move(first),
+                        {std::string("Spectral Display Tools"), std::string("Structure")});
 }
 
 }  // namespace metaweave

@@ -15,11 +15,11 @@ inline constexpr std::size_t kMaxQueryMasses = 700;
 
 /// What the MS search asks: measured masses, each taken as every adduct, within a tolerance.
 struct MsQuery {
-  std::vector<double> masses;         // 1 to 700, in daltons
-  std::string mode;                   // "positive", "negative" or "neutral"
-  std::vector<std::string> adducts;   // as the site names them: M+H, M-H, M+Na
+  std::vector<double> masses;        // 1 to 700, in daltons
+  std::string mode;                  // "positive", "negative" or "neutral"
+  std::vector<std::string> adducts;  // as the site names them: M+H, M-H, M+Na
   double tolerance = 0;
-  std::string tolerance_unit;         // "Da" or "ppm"
+  std::string tolerance_unit;  // "Da" or "ppm"
 };
 
 /// What the MS/MS search asks: a parent ion mass and fragment peaks.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -52,6 +53,12 @@ void add_database_argument(CLI::App* sub, std::string& database, const std::stri
 
 void add_out_option(CLI::App* sub, std::string& out) {
   sub->add_option("--out", out, "The output folder")->required();
+}
+
+std::optional<int> choice_of(const std::vector<std::string>& choices, const std::string& value) {
+  auto it = std::find(choices.begin(), choices.end(), value);
+  if (it == choices.end()) return std::nullopt;
+  return static_cast<int>(it - choices.begin()) + 1;
 }
 
 }  // namespace metaweave::cli

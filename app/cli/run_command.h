@@ -28,6 +28,10 @@ std::vector<std::string> databases_of(const std::string& command);
 /// The subcommand's first argument: the database, one of the rows of the run table that
 /// `command` names.
 void add_database_argument(CLI::App* sub, std::string& database, const std::string& command);
+/// The number of `value` among `choices`, counted from 1, as a dialog numbers its radio
+/// buttons; nullopt when `value` is none of them (a flag not given: no choice made).
+std::optional<int> choice_of(const std::vector<std::string>& choices, const std::string& value);
+
 /// --out DIR, required: every subcommand that writes files writes them there.
 void add_out_option(CLI::App* sub, std::string& out);
 

@@ -3,24 +3,11 @@
 // the query and molecular-weight searches of the dialogs. The flags fill the dialog's fields,
 // which the run reads and parses as it reads them from the dialog.
 
-#include <algorithm>
-
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
 #include "app/runs/search_runs.h"
 
 namespace metaweave::cli {
-
-namespace {
-
-// The number of `value` among `choices`, counted from 1.
-std::optional<int> choice_of(const std::vector<std::string>& choices, const std::string& value) {
-  auto it = std::find(choices.begin(), choices.end(), value);
-  if (it == choices.end()) return std::nullopt;
-  return static_cast<int>(it - choices.begin()) + 1;
-}
-
-}  // namespace
 
 void add_search_command(CLI::App& app, Commands& commands) {
   struct Options {

@@ -10,6 +10,7 @@
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
 #include "app/gui/search_dialogs.h"
+#include "app/gui/spectrum_dialogs.h"
 #include "app/gui/status_panel.h"
 #include "app/runs/run_table.h"
 
@@ -101,8 +102,8 @@ const WindowDesign kHmdb{.object_name = "GUI_HMDB",
                          .buttons = {{"Search using IDs", 0, 0},
                                      {"Searching by query", 0, 1, opens<search_toplevel_hmdb>},
                                      {"Search by MW", 1, 1, opens<ChemQuery_toplevel_hmdb>},
-                                     {"MSS", 0, 2},
-                                     {"TMSS", 1, 2},
+                                     {"MSS", 0, 2, opens<LCMS_toplevel_hmdb>},
+                                     {"TMSS", 1, 2, opens<LCMSMS_toplevel_hmdb>},
                                      {"Visualize", 2, 0},
                                      {"Get SMPDB pathway", 1, 0}}};
 
@@ -113,8 +114,8 @@ const WindowDesign kLmdb{.object_name = "GUI_LMDB",
                          .buttons = {{"Search using IDs", 0, 0},
                                      {"Searching by query", 0, 1, opens<search_toplevel_lmdb>},
                                      {"Search by MW", 1, 1, opens<ChemQuery_toplevel_lmdb>},
-                                     {"MSS", 0, 2},
-                                     {"TMSS", 1, 2},
+                                     {"MSS", 0, 2, opens<LCMS_toplevel_lmdb>},
+                                     {"TMSS", 1, 2, opens<LCMSMS_toplevel_lmdb>},
                                      {"Visualize", 1, 0},
                                      {"KEGG pathways", 2, 0}}};
 
@@ -125,8 +126,8 @@ const WindowDesign kYmdb{.object_name = "GUI_YMDB",
                          .buttons = {{"Search using IDs", 0, 0},
                                      {"Searching by query", 1, 1, opens<search_toplevel_ymdb>},
                                      {"Search by MW", 0, 1, opens<ChemQuery_toplevel_ymdb>},
-                                     {"MSS", 0, 2},
-                                     {"TMSS", 1, 2},
+                                     {"MSS", 0, 2, opens<LCMS_toplevel_ymdb>},
+                                     {"TMSS", 1, 2, opens<LCMSMS_toplevel_ymdb>},
                                      {"Visualize", 1, 0}}};
 
 const WindowDesign kT3db{.object_name = "GUI_T3DB",
@@ -136,8 +137,8 @@ const WindowDesign kT3db{.object_name = "GUI_T3DB",
                          .buttons = {{"Search using IDs", 0, 0},
                                      {"Searching by query", 1, 1, opens<search_toplevel_t3db>},
                                      {"Search by MW", 0, 1, opens<ChemQuery_toplevel_t3db>},
-                                     {"MSS", 0, 2},
-                                     {"TMSS", 1, 2},
+                                     {"MSS", 0, 2, opens<LCMS_toplevel_t3db>},
+                                     {"TMSS", 1, 2, opens<LCMSMS_toplevel_t3db>},
                                      {"Visualize", 1, 0},
                                      {"KEGG pathways", 2, 0}}};
 

@@ -18,8 +18,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-constexpr const char* kMsBase =
-    "/spectra/ms/search?utf8=%E2%9C%93&commit=Search&database=";
+constexpr const char* kMsBase = "/spectra/ms/search?utf8=%E2%9C%93&commit=Search&database=";
 constexpr const char* kMsMsBase =
     "/spectra/ms_ms/search?utf8=%E2%9C%93&commit=Search&searcher=metabolites";
 
@@ -40,7 +39,8 @@ List column_texts(const ResultTable& t) {
 List column(const ResultTable& t, const std::string& name) {
   const std::size_t at = *t.find_column(name);
   List out;
-  for (const auto& row : t.rows) out.push_back(is_missing(row[at]) ? "<missing>" : cell_text(row[at]));
+  for (const auto& row : t.rows)
+    out.push_back(is_missing(row[at]) ? "<missing>" : cell_text(row[at]));
   return out;
 }
 
@@ -58,8 +58,9 @@ TEST_F(SpectrumSearch, RequestsGoOutByteForByte) {
     std::function<void()> search;
     List requests;
   };
-  const std::string masses = "&ms_search_ion_mode=positive&tolerance=0.05&tolerance_units=Da"
-                             "&query_masses=181.0707%0A147.0764";
+  const std::string masses =
+      "&ms_search_ion_mode=positive&tolerance=0.05&tolerance_units=Da"
+      "&query_masses=181.0707%0A147.0764";
   const std::string msms = std::string(kMsMsBase) +
                            "&parent_ion_mass=146.0&parent_ion_mass_tolerance=0.1"
                            "&parent_ion_mass_tolerance_units=Da&ms_ms_search_ion_mode=positive"
@@ -68,7 +69,9 @@ TEST_F(SpectrumSearch, RequestsGoOutByteForByte) {
   const Case cases[] = {
       // One request per adduct, each with its one adduct.
       {"HMDB, two adducts",
-       [] { HMDB::LCMS(glucose_query({"M+H", "M+K-2H"})); },
+       [] {
+         HMDB::LCMS(glucose_query({"M+H", "M+K-2H"}));
+       },
        {"/hmdb" + std::string(kMsBase) + "HMDB" + masses + "&adduct_type=M%2BH",
         "/hmdb" + std::string(kMsBase) + "HMDB" + masses + "&adduct_type=M%2BK%2D2H"}},
       {"LMDB sends its own name",
@@ -79,19 +82,25 @@ TEST_F(SpectrumSearch, RequestsGoOutByteForByte) {
        {"/ymdb" + std::string(kMsBase) + "HMDB" + masses + "&adduct_type=M%2BNa"}},
       // A whole mass goes with its fraction; a typed "&" or "=" stays inside the adduct.
       {"T3DB, a whole mass and a hostile adduct",
-       [] { T3DP::LCMS({{200}, "neutral", {"M+H&predicted=1"}, 10, "ppm"}); },
+       [] {
+         T3DP::LCMS({{200}, "neutral", {"M+H&predicted=1"}, 10, "ppm"});
+       },
        {"/t3db" + std::string(kMsBase) +
         "HMDB&ms_search_ion_mode=neutral&tolerance=10.0&tolerance_units=ppm&query_masses=200.0"
         "&adduct_type=M%2BH%26predicted%3D1"}},
       {"MS/MS, predicted off",
-       [] { HMDB::LCMSMS(glutamine_query({"41.5 0.2", "57.1 0.5"})); },
+       [] {
+         HMDB::LCMSMS(glutamine_query({"41.5 0.2", "57.1 0.5"}));
+       },
        {"/hmdb" + msms + "&peaks=41.5%200.2%0D%0A57.1%200.5"}},
       // The pair stands right after the mass/charge tolerance unit, on every site.
       {"MS/MS, predicted on, T3DB",
        [] { T3DP::LCMSMS(glutamine_query({"41.5 0.2"}, true)); },
        {"/t3db" + msms + "&predicted=1&peaks=41.5%200.2"}},
       {"MS/MS, a hostile peak",
-       [] { YMDB::LCMSMS(glutamine_query({"41.5 0.2#x", "57 1\r\n"})); },
+       [] {
+         YMDB::LCMSMS(glutamine_query({"41.5 0.2#x", "57 1\r\n"}));
+       },
        {"/ymdb" + msms + "&peaks=41.5%200.2%23x%0D%0A57%201%0D%0A"}},
   };
   for (const Case& c : cases) {
@@ -116,7 +125,8 @@ TEST_F(SpectrumSearch, ArgumentsAreCheckedInOrderBeforeAnyRequest) {
        "mode argument should be string (positive, negative, or neutral)"},
       {{{100}, "positive", {}, NAN, "kg"}, "adducts argument must be a list"},
       {{{100}, "positive", {"M+H"}, NAN, "kg"}, "tolerance argument must be a number"},
-      {{{100}, "positive", {"M+H"}, 1, "da"}, "tolerance_unit argument should be string (Da or ppm)"},
+      {{{100}, "positive", {"M+H"}, 1, "da"},
+       "tolerance_unit argument should be string (Da or ppm)"},
   };
   for (const Case& c : cases) {
     try {
@@ -147,18 +157,17 @@ TEST_F(SpectrumSearch, TablesOfEveryAnswerAreStackedAndSorted) {
   EXPECT_EQ(column_texts(t), (List{"Compound", "Name", "Formula", "Monoisotopic Mass", "Adduct",
                                    "Adduct M/Z", "Delta (ppm)", "Charge"}));
   EXPECT_EQ(column(t, "Adduct"), (List{"M+H", "M+H", "M+H", "M+K", "M+Na", "M+Na", "M+Na"}));
-  EXPECT_EQ(column(t, "Monoisotopic Mass"), (List{"131.06948", "180.06339", "180.06339",
-                                                  "<missing>", "129.04259", "158.00115",
-                                                  "169.08513"}));
+  EXPECT_EQ(column(t, "Monoisotopic Mass"),
+            (List{"131.06948", "180.06339", "180.06339", "<missing>", "129.04259", "158.00115",
+                  "169.08513"}));
   EXPECT_EQ(labels(t), (List{"5", "3", "4", "6", "2", "1", "0"}));
-  EXPECT_EQ(column(t, "Charge"),
-            (List{"<missing>", "<missing>", "<missing>", "1+", "<missing>", "<missing>",
-                  "<missing>"}));
+  EXPECT_EQ(column(t, "Charge"), (List{"<missing>", "<missing>", "<missing>", "1+", "<missing>",
+                                       "<missing>", "<missing>"}));
 
   // LMDB sorts by mass alone.
   const ResultTable l = LMDB::LCMS(glucose_query({"M+Na", "M+H"}));
-  EXPECT_EQ(column(l, "Monoisotopic Mass"), (List{"129.04259", "131.06948", "158.00115",
-                                                  "169.08513", "180.06339", "180.06339"}));
+  EXPECT_EQ(column(l, "Monoisotopic Mass"),
+            (List{"129.04259", "131.06948", "158.00115", "169.08513", "180.06339", "180.06339"}));
   EXPECT_EQ(column(l, "Adduct"), (List{"M+Na", "M+H", "M+Na", "M+Na", "M+H", "M+H"}));
 
   // No hit anywhere: the columns of the empty tables, no rows.
@@ -169,8 +178,9 @@ TEST_F(SpectrumSearch, TablesOfEveryAnswerAreStackedAndSorted) {
 
 TEST_F(SpectrumSearch, AnAnswerThatCannotBeReadFailsTheWholeSearch) {
   sites.fail("/hmdb/spectra/ms/search",
-             {.body = std::make_shared<const std::string>("<p>Service unavailable</p>"),
-});
+             {
+                 .body = std::make_shared<const std::string>("<p>Service unavailable</p>"),
+             });
   EXPECT_THROW(HMDB::LCMS(glucose_query({"M+H", "M+Na"})), FetchError);
   sites.clear_failures();
   sites.fail("/hmdb/spectra/ms_ms/search", {.status = 404});
@@ -179,15 +189,14 @@ TEST_F(SpectrumSearch, AnAnswerThatCannotBeReadFailsTheWholeSearch) {
 
 TEST_F(SpectrumSearch, MsMsResultsDropTheirPictureColumnsAndSplitTheRest) {
   ResultTable t = HMDB::LCMSMS(glutamine_query({"41.5 0.2"}));
-  EXPECT_EQ(column_texts(t),
-            (List{"Name/CAS Number", "Weight/Formula", "Fit", "RFit", "Purity"}));
+  EXPECT_EQ(column_texts(t), (List{"Name/CAS Number", "Weight/Formula", "Fit", "RFit", "Purity"}));
   EXPECT_EQ(labels(t), (List{"0", "1", "2"}));
   // The weight and the formula, the name and the CAS number, are glued across their line break.
   EXPECT_EQ(column(t, "Weight/Formula")[0], "146.0691C5H10N2O3");
 
   other_functions::make_it_correct(t);
-  EXPECT_EQ(column_texts(t), (List{"Fit", "RFit", "Purity", "Weight", "Formula", "Name", "IDs",
-                                   "CAS Number"}));
+  EXPECT_EQ(column_texts(t),
+            (List{"Fit", "RFit", "Purity", "Weight", "Formula", "Name", "IDs", "CAS Number"}));
   EXPECT_EQ(column(t, "Weight"), (List{"146.0691", "146.1055", "132.0535"}));
   EXPECT_EQ(column(t, "Formula"), (List{"C5H10N2O3", "C6H14N2O2", "C4H8N2O3"}));
   // Only the last pair of parentheses splits; nothing is trimmed; no CAS number is empty.
@@ -209,11 +218,14 @@ TEST(MakeItCorrect, CellsItCannotSplitStayWholeInTheirFirstPart) {
     List parts;  // Weight, Formula, Name, IDs, CAS Number
   };
   const Case cases[] = {
-      {std::string("146.1445C5H10N2O3"), std::string("Glutamine (HMDB0000641)56-85-9"),
+      {std::string("146.1445C5H10N2O3"),
+       std::string("Glutamine (HMDB0000641)56-85-9"),
        {"146.1445", "C5H10N2O3", "Glutamine ", "HMDB0000641", "56-85-9"}},
-      {std::string("146.1445"), std::string("no parentheses"),
+      {std::string("146.1445"),
+       std::string("no parentheses"),
        {"146.1445", "<missing>", "no parentheses", "<missing>", "<missing>"}},
-      {std::string("c5h10"), std::string("closed) before (open"),
+      {std::string("c5h10"),
+       std::string("closed) before (open"),
        {"c5h10", "<missing>", "closed) before (open", "<missing>", "<missing>"}},
       {Cell{}, Cell{}, {"<missing>", "<missing>", "<missing>", "<missing>", "<missing>"}},
       {Number{146.5, "146.5"}, std::string("(only)"), {"146.5", "<missing>", "", "only", ""}},

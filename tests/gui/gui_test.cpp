@@ -65,6 +65,15 @@ QPoint cell_of(QWidget* window, QWidget* widget) {
   return {column, row};
 }
 
+// Types `text` into `field` as a user would, a line break as the Return key.
+void type_lines(QWidget* field, const QString& text) {
+  const QStringList lines = text.split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i) QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, lines[i]);
+  }
+}
+
 std::vector<QWidget*> windows_named(const QString& name) {
   std::vector<QWidget*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -567,6 +576,160 @@ class GuiTest : public QObject {
     QVERIFY(saved.find("\nHMDB0000002,") != std::string::npos);
     QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
     dialog->close();
+  }
+
+  void spectrumDialogsOpenFromMssAndTmssWithTheirGrids() {
+    struct Window {
+      RunWindow* (*open)();
+      const char* suffix;
+      const char* title;
+    };
+    const Window windows[] = {{open_hmdb_window, "hmdb", "VOZEvedid"},
+                              {open_lmdb_window, "lmdb", "RUVIrazer"},
+                              {open_ymdb_window, "ymdb", "DIZUdaruv"},
+                              {open_t3db_window, "t3db", "Z3UVizodi"}};
+    struct Place {
+      const char* name;  // a field's object name, or a label's or choice's text
+      int row, column;
+    };
+    const Place ms_fields[] = {{"Masses", 0, 1}, {"Adducts", 0, 3}, {"Tolerance ±", 2, 1}};
+    const Place ms_labels[] = {{"Masses", 0, 0}, {"Adducts", 0, 2}, {"Tolerance ±", 2, 0}};
+    const Place ms_radios[] = {
+        {"Positive", 1, 0}, {"Negative", 1, 1}, {"Neutral", 1, 2}, {"Da", 3, 0}, {"ppm", 3, 1}};
+    const Place msms_fields[] = {{"Peaks", 0, 1},
+                                 {"Parent Ion Mass (Da)", 1, 1},
+                                 {"Parent Ion Mass Tolerance ±", 1, 3},
+                                 {"Mass/Charge (m/z) Tolerance ±", 2, 3}};
+    const Place msms_radios[] = {{"Positive", 2, 0},
+                                 {"Negative", 2, 1},
+                                 {"Parent ion mass Da tolerance units", 3, 0},
+                                 {"parent ion mass ppm tolerance units", 3, 1},
+                                 {"CID low", 4, 0},
+                                 {"CID med", 4, 1},
+                                 {"CID high", 4, 2},
+                                 {"Mass/Charge (m/z) Tolerance unit Da", 5, 0},
+                                 {"Mass/Charge (m/z) Tolerance unit ppm", 5, 1}};
+    for (const Window& w : windows) {
+      RunWindow* window = w.open();
+      for (bool msms : {false, true}) {
+        const QString name = QString(msms ? "LCMSMS_toplevel_" : "LCMS_toplevel_") + w.suffix;
+        button(window, msms ? "TMSS" : "MSS")->click();
+        QTRY_COMPARE(windows_named(name).size(), std::size_t(1));
+        QWidget* dialog = windows_named(name).front();
+        QCOMPARE(dialog->windowTitle(), QString(w.title));
+        QCOMPARE(cell_of(dialog, button(dialog, "Run")), QPoint(3, msms ? 6 : 3));
+        for (const Place& f :
+             msms ? std::vector<Place>(std::begin(msms_fields), std::end(msms_fields))
+                  : std::vector<Place>(std::begin(ms_fields), std::end(ms_fields))) {
+          QWidget* found = dialog->findChild<QWidget*>(QString::fromUtf8(f.name));
+          QVERIFY2(found, f.name);
+          QCOMPARE(cell_of(dialog, found), QPoint(f.column, f.row));
+          // The lists are text areas of twelve lines; the numbers one-line fields.
+          const bool list = f.row == 0;
+          QCOMPARE(qobject_cast<QPlainTextEdit*>(found) != nullptr, list);
+          QVERIFY(list ? qobject_cast<QPlainTextEdit*>(found)->toPlainText().isEmpty()
+                       : qobject_cast<QLineEdit*>(found)->text().isEmpty());
+        }
+        if (!msms)
+          for (const Place& l : ms_labels) {
+            QLabel* found = nullptr;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+              if (label->text() == QString::fromUtf8(l.name)) found = label;
+            QVERIFY2(found, l.name);
+            QCOMPARE(cell_of(dialog, found), QPoint(l.column, l.row));
+          }
+        const auto radios = msms
+                                ? std::vector<Place>(std::begin(msms_radios), std::end(msms_radios))
+                                : std::vector<Place>(std::begin(ms_radios), std::end(ms_radios));
+        for (const Place& r : radios) {
+          QRadioButton* found = nullptr;
+          for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+            if (radio->text() == r.name) found = radio;
+          QVERIFY2(found, r.name);
+          QCOMPARE(cell_of(dialog, found), QPoint(r.column, r.row));
+          QVERIFY(!found->isChecked());
+        }
+        QCOMPARE(dialog->findChildren<QRadioButton*>().size(), qsizetype(radios.size()));
+        if (msms) {
+          QCheckBox* predicted = dialog->findChild<QCheckBox*>("Include predicted spectra");
+          QVERIFY(predicted && !predicted->isChecked());
+          QCOMPARE(cell_of(dialog, predicted), QPoint(0, 6));
+        }
+        dialog->close();
+      }
+      window->close();
+    }
+  }
+
+  void twoMsDialogsEachRunWithTheirOwnFields() {
+    set_output_folder((*dir_ / "out").string());
+    const auto fill = [](QWidget* dialog, const char* masses, const char* adducts,
+                         const char* mode) {
+      type_lines(dialog->findChild<QPlainTextEdit*>("Masses"), masses);
+      type_lines(dialog->findChild<QPlainTextEdit*>("Adducts"), adducts);
+      QTest::keyClicks(dialog->findChild<QLineEdit*>(QString::fromUtf8("Tolerance ±")), "0.05");
+      for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+        if (r->text() == mode || r->text() == "Da") r->click();
+    };
+    RunWindow* hmdb = open_hmdb_window();
+    RunWindow* lmdb = open_lmdb_window();
+    button(hmdb, "MSS")->click();
+    button(lmdb, "MSS")->click();
+    QTRY_COMPARE(windows_named("LCMS_toplevel_lmdb").size(), std::size_t(1));
+    QWidget* first = windows_named("LCMS_toplevel_hmdb").front();
+    QWidget* second = windows_named("LCMS_toplevel_lmdb").front();
+    fill(first, "181.0707\n147.0764", "M+H\nM+Na", "Positive");
+    fill(second, "179.0561", "M-H", "Negative");
+    sites_->clear_requests();
+    button(first, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(hmdb->status_text(), QString("Done"));
+    QVERIFY(testing::read_text(*dir_ / "out" / "LCMS.csv").find("M+Na") != std::string::npos);
+    button(second, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(lmdb->status_text(), QString("Done"));
+    const auto requests = sites_->requests();
+    QCOMPARE(requests.size(), std::size_t(3));
+    QVERIFY(requests[0].find("/hmdb/") == 0 &&
+            requests[0].find("adduct_type=M%2BH") != std::string::npos);
+    QVERIFY(requests[2].find("/lmdb/") == 0 &&
+            requests[2].find("ms_search_ion_mode=negative") != std::string::npos &&
+            requests[2].find("query_masses=179.0561&adduct_type=M%2DH") != std::string::npos);
+    // The second run replaced the first one's file.
+    const std::string saved = testing::read_text(*dir_ / "out" / "LCMS.csv");
+    QVERIFY(saved.find("M-H") != std::string::npos && saved.find("M+Na") == std::string::npos);
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+  }
+
+  void anMsMsRunReadsItsChoicesAndCheckBox() {
+    set_output_folder((*dir_ / "out").string());
+    RunWindow* window = open_t3db_window();
+    button(window, "TMSS")->click();
+    QTRY_COMPARE(windows_named("LCMSMS_toplevel_t3db").size(), std::size_t(1));
+    QWidget* dialog = windows_named("LCMSMS_toplevel_t3db").front();
+    type_lines(dialog->findChild<QPlainTextEdit*>("Peaks"), "41.5 0.2\n57.1 0.5");
+    QTest::keyClicks(dialog->findChild<QLineEdit*>("Parent Ion Mass (Da)"), "146");
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QString::fromUtf8("Parent Ion Mass Tolerance ±")), "0.1");
+    QTest::keyClicks(
+        dialog->findChild<QLineEdit*>(QString::fromUtf8("Mass/Charge (m/z) Tolerance ±")), "0.5");
+    for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+      if (r->text() == "Positive" || r->text() == "parent ion mass ppm tolerance units" ||
+          r->text() == "CID high" || r->text() == "Mass/Charge (m/z) Tolerance unit Da")
+        r->click();
+    dialog->findChild<QCheckBox*>("Include predicted spectra")->click();
+    sites_->clear_requests();
+    button(dialog, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(window->status_text(), QString("Done"));
+    QCOMPARE(sites_->requests().size(), std::size_t(1));
+    const std::string request = sites_->requests().front();
+    QVERIFY2(request.find("parent_ion_mass_tolerance_units=ppm&ms_ms_search_ion_mode=positive&"
+                          "collision_energy_level=high&mass_charge_tolerance=0.5&"
+                          "mass_charge_tolerance_units=Da&predicted=1&"
+                          "peaks=41.5%200.2%0D%0A57.1%200.5") != std::string::npos,
+             request.c_str());
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "LCMSMS.csv"));
   }
 
   void folderChooserSetsAndCancelClears() {

@@ -1,0 +1,23 @@
+#pragma once
+// The dialogs of the MS searches ("MSS") and MS/MS searches ("TMSS"). Each opens a new dialog
+// whose runs report to the window that opened it.
+
+#include "app/gui/form_dialog.h"
+
+namespace metaweave::gui {
+
+class RunWindow;
+
+FormDialog* LCMS_toplevel_hmdb(RunWindow& from);
+FormDialog* LCMS_toplevel_lmdb(RunWindow& from);
+FormDialog* LCMS_toplevel_ymdb(RunWindow& from);
+FormDialog* LCMS_toplevel_t3db(RunWindow& from);
+FormDialog* LCMSMS_toplevel_hmdb(RunWindow& from);
+FormDialog* LCMSMS_toplevel_lmdb(RunWindow& from);
+FormDialog* LCMSMS_toplevel_ymdb(RunWindow& from);
+FormDialog* LCMSMS_toplevel_t3db(RunWindow& from);
+
+/// Their designs, for the tests of their grids.
+const DialogDesign& spectrum_dialog_design(const QString& object_name);
+
+}  // namespace metaweave::gui
