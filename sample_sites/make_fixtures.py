@@ -96,7 +96,9 @@ CONC_HEADER = ["Biospecimen", "Status", "Value", "Age", "Sex", "Condition", "Ref
 
 def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
     """The big label/value table of an entry page, with its section tables nested inside."""
+    m = with_chart_fields(m)
     sections = sections if sections is not None else m.get("sections", {})
+    sections = with_chart_sections(m, sections)
     ident = []
     ident.append(divider("Record Information"))
     ident.append(row("Version", m.get("version", "5.0")))
@@ -141,7 +143,7 @@ def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
            row("External Descriptors", ul(m.get("descriptors", ["%s (CHEBI)" % m["name"]])))]
     onto = [divider("Ontology"),
             row("Physiological effect", "Not Available"),
-            row("Disposition", ul(m.get("disposition", ["Endogenous"]))),
+            *disposition_rows(m),
             row("Role", ul(m.get("roles", ["Metabolite"])))]
     phys = [divider("Physical Properties"), row("State", m["state"])]
     if "exp" in sections:
@@ -154,10 +156,7 @@ def metabolite(m, rng, site="HMDB", order=None, extra_rows=(), sections=None):
     if "spectra" in sections:
         spectra_rows = [divider("Spectra"),
                 row("Spectra", nested("spectra", SPEC_HEADER, sections["spectra"]))]
-    bio = [divider("Biological Properties"),
-           row("Cellular Locations", ul(m["cellular"])),
-           row("Biospecimen Locations", ul(m["biospecimen"])),
-           row("Tissue Locations", ul(m["tissue"]))]
+    bio = [divider("Biological Properties"), *location_rows(m)]
     if "pathways" in sections:
         bio.append(row("Pathways", nested("pathways", PATH_HEADER, sections["pathways"])))
     conc = []
@@ -311,6 +310,7 @@ def lmdb(m, page_id, name):
     out = dict(m)
     out.update(id_label="Lmdb", page_id=page_id, name=name, exp_label="Experimental Properties",
                pred_label="Predicted Properties")
+    out["kegg_label"] = "Kegg Compound ID"  # LMDB's own spelling of the label
     s = dict(m["sections"])
     # LMDB: the concentrations table is the 6th and has "Reference" among its first six columns.
     for key in ("pathways", "normal", "abnormal"):
@@ -340,6 +340,112 @@ def ymdb_page(m, rng):
     # YMDB has no synonyms table: the property tables stand one place earlier.
     s = {k: v for k, v in m["sections"].items() if k in ("exp", "pred")}
     return metabolite(m, rng, sections=s)
+
+
+# --- The fields that the charts read: the Disposition nested lists, the location lists, the
+# KEGG identifiers and the predicted properties. Each page gets its fields by its accession, so
+# that every field stands on some pages and is missing on others: HMDB0000122, HMDB0000064,
+# LMDB00001, YMDB00001 and T3D0120 carry every field (the demo draws every chart from them).
+
+def disposition_list(items):
+    """A Disposition list: an item is a name or a (heading, items) pair, nested as on HMDB."""
+    return ul(i if isinstance(i, str) else "%s:\n%s" % (i[0], disposition_list(i[1]))
+              for i in items)
+
+
+def disposition_rows(m):
+    parts = m.get("disposition", ["Endogenous"])
+    return [] if parts is None else [row("Disposition", disposition_list(parts))]
+
+
+LOCATION_ROWS = (("Cellular Locations", "cellular"), ("Biospecimen Locations", "biospecimen"),
+                 ("Tissue Locations", "tissue"),
+                 ("Biofluid Locations and Tissue Locations", "biofluid_tissue"))
+
+
+def location_rows(m):
+    """The location lists the page has; a list given as None is not on the page."""
+    return [row(label, ul(m[key])) for label, key in LOCATION_ROWS if m.get(key) is not None]
+
+
+def with_chart_fields(m):
+    return dict(m, **CHART_FIELDS.get(m["page_id"], {}))
+
+
+def with_chart_sections(m, sections):
+    """Rows that a page adds to its predicted properties."""
+    if "pred" not in sections or not m.get("pred_extra"):
+        return sections
+    return dict(sections, pred=sections["pred"] + m["pred_extra"])
+
+
+CHART_FIELDS = {
+    "HMDB0000122": dict(disposition=[
+        ("Route of exposure", ["Enteral", "Parenteral"]),
+        ("Source", ["Endogenous", ("Food", ["Plant", "Animal"]), "Microbe"]),
+        ("Biological location", [
+            ("Subcellular", ["Cytoplasm", "Extracellular", "Lysosome", "Golgi apparatus"]),
+            ("Organ and components", ["Brain", "Intestine", "Kidney", "Liver", "Pancreas"]),
+            ("Cell and elements", ["Beta cell", "Nerve cell"]),
+            ("Biofluid and excreta", ["Blood", "Breast milk", "Cerebrospinal fluid", "Feces",
+                                      "Saliva", "Sweat", "Urine"])])]),
+    "HMDB0000064": dict(
+        disposition=[
+            ("Route of exposure", ["Enteral"]),
+            ("Source", ["Endogenous", "Synthetic", ("Food", ["Animal"])]),
+            ("Biological location", [
+                ("Subcellular", ["Cytoplasm", "Mitochondria"]),
+                ("Organ and components", ["Brain", "Kidney", "Liver", "Pancreas", "Testicle"]),
+                ("Cell and elements", ["Fibroblast", "Nerve cell"]),
+                ("Biofluid and excreta", ["Blood", "Saliva", "Urine"])])],
+        biospecimen=["Amniotic Fluid", "Blood", "Saliva", "Sweat", "Urine"]),
+    # No biological location: the source ends the text.
+    "HMDB0000001": dict(disposition=[("Route of exposure", ["Enteral"]),
+                                     ("Source", ["Endogenous", ("Food", ["Animal"])])]),
+    # Out of the demo's IDs file, whose HMDB accessions carry every field that the charts read.
+    "HMDB0000005": dict(disposition=None, biospecimen=None, tissue=None),
+    "LMDB00001": dict(
+        biofluid_tissue=["Colostrum", "Feces", "Milk", "Plasma", "Ruminal Fluid", "Serum",
+                         "Urine", "Skeletal Muscle", "Meat"],
+        pred_extra=[["pKa (Strongest Basic)", "6.48", "ChemAxon"]]),
+    "LMDB00005": dict(kegg=None),
+    "YMDB00001": dict(cellular=["Cytoplasm", "Extracellular", "Golgi apparatus", "Mitochondria",
+                                "Vacuole"]),
+    "YMDB00002": dict(cellular=None),
+    "T3D0002": dict(cellular=None, tissue=None, kegg=None),
+}
+
+OCHRATOXIN = dict(
+    id_label="Accession Number", page_id="T3D0120", name="Ochratoxin A",
+    status="Detected and Quantified", created="2009-03-06 18:58:06 UTC",
+    updated="2014-12-24 20:21:08 UTC", formula_html="C<sub>20</sub>H<sub>18</sub>ClNO<sub>6</sub>",
+    avg_mw="403.813", mono_mw="403.0822149",
+    iupac="(2S)-2-{[(3R)-5-chloro-8-hydroxy-3-methyl-1-oxo-3,4-dihydro-1H-2-benzopyran-7-yl]"
+          "formamido}-3-phenylpropanoic acid",
+    traditional="ochratoxin A", cas="303-47-9",
+    smiles="C[C@@H]1CC2=C(Cl)C=C(C(=O)N[C@@H](CC3=CC=CC=C3)C(O)=O)C(O)=C2C(=O)O1",
+    inchi="InChI=1S/C20H18ClNO6/c1-10-7-12-14(21)9-13(17(23)16(12)20(27)28-10)18(24)22-15"
+          "(19(25)26)8-11-5-3-2-4-6-11/h2-6,9-10,15,23H,7-8H2,1H3,(H,22,24)(H,25,26)/t10-,15+/m1/s1",
+    inchikey="RWQKHEORZBHNRI-BMIGLBTASA-N", kingdom="Organic compounds",
+    super_class="Phenylpropanoids and polyketides", **{"class": "Isocoumarins and derivatives"},
+    sub_class="Not Available", direct_parent="Isocoumarins and derivatives",
+    framework="Aromatic heterobicyclic compounds", state="Solid",
+    cellular=["Cytoplasm", "Extracellular", "Membrane", "Mitochondria", "Nucleus"],
+    biospecimen=["Blood", "Breast Milk", "Urine"],
+    tissue=["Brain", "Fetus", "Intestine", "Kidney", "Liver", "Placenta"],
+    drugbank=None, foodb="FDB012525", chemspider="390677", kegg_label="KEGG ID", kegg="C12376",
+    chebi="7719", pubchem="442530",
+    sections=dict(synonyms=[["OTA", "T3DB"]],
+                  exp=[["Melting Point", "169 °C", "Not Available"]],
+                  pred=[["Water Solubility", "0.047 g/L", "ALOGPS"],
+                        ["pKa (Strongest Acidic)", "3.2", "ChemAxon"],
+                        ["pKa (Strongest Basic)", "-2.1", "ChemAxon"]]))
+
+
+def chart_field_pages(rng):
+    """Entry pages written for the charts alone."""
+    write("t3db/toxins/T3D0120.html",
+          page("T3DB", "Ochratoxin A (T3D0120)", metabolite(OCHRATOXIN, rng), rng))
 
 
 def write(path, text):
@@ -424,6 +530,7 @@ def main():
           page(hmdb, "1,3-Diaminopropane (HMDB0000002)",
                metabolite(hm_status, rng, extra_rows=[row("Status", "Expected")]), rng))
 
+    chart_field_pages(rng)
     searches()
     spectrum_searches()
 
