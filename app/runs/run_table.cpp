@@ -3,6 +3,7 @@
 #include "app/runs/lookup_runs.h"
 #include "app/runs/search_runs.h"
 #include "app/runs/spectrum_runs.h"
+#include "app/runs/visual_runs.h"
 
 namespace metaweave {
 
@@ -10,7 +11,8 @@ const std::vector<RunEntry>& run_table() {
   // One group per kind of run; each kind's rows stand beside its runs.
   static const std::vector<RunEntry> table = [] {
     std::vector<RunEntry> all;
-    for (auto* group : {&lookup_run_entries, &search_run_entries, &spectrum_run_entries})
+    for (auto* group : {&lookup_run_entries, &search_run_entries, &spectrum_run_entries,
+                        &visual_run_entries})
       for (RunEntry& entry : group()) all.push_back(std::move(entry));
     return all;
   }();

@@ -25,11 +25,39 @@ std::filesystem::path TaskContext::output(const std::string& file_name) const {
 
 struct TaskFrameAccess {
   static void set_pages(TaskContext& context, const RunPages& pages) { context.pages_ = &pages; }
+  static std::size_t gaps_reported(const TaskContext& context) { return context.gaps_reported_; }
 };
 
 const Form& TaskContext::form() {
   if (!form_) form_ = host.form();
   return *form_;
+}
+
+namespace {
+
+// Pages that could not be read although the site may hold them: the result has gaps.
+std::vector<UnreadablePage> gaps_of(const RunPages& pages) {
+  std::vector<UnreadablePage> gaps;
+  for (UnreadablePage& page : pages.unreadable())
+    if (!not_held(page)) gaps.push_back(std::move(page));
+  return gaps;
+}
+
+// Tells the host of the gaps after the first `reported`; returns how many there are in all.
+std::size_t report_gaps(RunHost& host, const RunPages& pages, std::size_t reported) {
+  std::vector<UnreadablePage> gaps = gaps_of(pages);
+  if (gaps.size() > reported)
+    host.gaps(std::vector<UnreadablePage>(gaps.begin() + static_cast<std::ptrdiff_t>(reported),
+                                          gaps.end()));
+  return gaps.size();
+}
+
+}  // namespace
+
+void TaskContext::show_result() {
+  boxes_own_results = true;
+  if (pages_) gaps_reported_ = report_gaps(host, *pages_, gaps_reported_);
+  host.message(Box::Information, "Result", kResultText);
 }
 
 namespace {
@@ -65,11 +93,12 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
       context->ids = read_ids_file(*chosen, settings.ids_column);
     }
     work(*context);
-    // Pages that could not be read although the site may hold them: the result has gaps.
-    std::vector<UnreadablePage> gaps;
-    for (UnreadablePage& page : pages->unreadable())
-      if (!not_held(page)) gaps.push_back(std::move(page));
-    if (!gaps.empty()) host.gaps(gaps);
+    if (context->boxes_own_results) {
+      // A run that boxes its own results may still have read pages since its last box.
+      report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));
+      return RunOutcome::Done;
+    }
+    report_gaps(host, *pages, 0);
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const InputRejected& e) {

@@ -45,9 +45,16 @@ struct TaskContext {
   /// reads its dialog once.
   const Form& form();
 
+  /// For a run made of sections that each end with their own "Result" box: names the pages
+  /// that could not be read since the last box (in its details), then shows the box. Once a run
+  /// has called it, or set `boxes_own_results`, the frame shows no box of its own at the end.
+  void show_result();
+  bool boxes_own_results = false;
+
  private:
   std::optional<Form> form_;
   const class RunPages* pages_ = nullptr;
+  std::size_t gaps_reported_ = 0;
   friend struct TaskFrameAccess;
   mutable std::optional<std::filesystem::path> first_output_;
 };

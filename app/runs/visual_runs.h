@@ -1,0 +1,62 @@
+#pragma once
+// The visualization runs ("Visualize"): each reads its dialog's accession list and chart
+// settings once, fetches one field or the predicted properties of every accession, and writes
+// its charts as PNG files into the output folder.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/runs/run_host.h"
+#include "app/runs/task_frame.h"
+
+namespace metaweave {
+
+// The fields of the dialogs, by the names the dialogs give them and the command line fills.
+inline constexpr const char* kIdsListField = "IDs";  // the list "Import IDs" loaded
+inline constexpr const char* kStyleField = "Style";
+inline constexpr const char* kDpiField = "dpi";
+inline constexpr const char* kColorField = "Color";
+inline constexpr const char* kTransparentField = "Transparent";
+// The HMDB dialog's three sections.
+inline constexpr const char* kDispositionField = "Disposition";
+inline constexpr const char* kBiologicalField = "Biological Properties";
+inline constexpr const char* kPredictedPropertiesField = "Predicted Properties";
+
+/// The chart settings of a dialog as the renderers take them.
+struct ChartSettings {
+  std::string style;  // blanks around removed; the pastel style when empty
+  int dpi = 600;      // a whole number, blanks around allowed; 600 when empty
+  std::string color;  // blanks around removed; "blue" when empty
+  bool transparent = false;
+};
+
+/// The predicted water solubility (g/L) and pKa values of one accession, each where found.
+struct PredictedValues {
+  std::string accession;
+  std::optional<double> solubility, acidic_pka, basic_pka;
+};
+
+/// The values of predicted-property tables (columns "Property" and "Value", rows labelled with
+/// the accession), one entry per accession in order of first appearance; an accession seen
+/// again takes the later values.
+std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& tables);
+
+RunOutcome HMDB_plots(RunHost& host);
+RunOutcome LMDB_plots(RunHost& host);
+RunOutcome YMDB_plots(RunHost& host);
+RunOutcome T3DB_plots(RunHost& host);
+RunOutcome plot_metaweave1(RunHost& host);
+
+void HMDB_plots_thread(std::shared_ptr<RunHost> host);
+void LMDB_plots_thread(std::shared_ptr<RunHost> host);
+void YMDB_plots_thread(std::shared_ptr<RunHost> host);
+void T3DB_plots_thread(std::shared_ptr<RunHost> host);
+void plot_metaweave1_thread(std::shared_ptr<RunHost> host);
+
+struct RunEntry;
+/// The rows of the run table for these runs.
+std::vector<RunEntry> visual_run_entries();
+
+}  // namespace metaweave
