@@ -1,5 +1,6 @@
 #include "clients/T3DP.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/sections.h"
@@ -24,6 +25,10 @@ std::vector<std::string> txtsearch(const std::string& query) {
 
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type) {
   return mass_search(kT3dbSearches, start, end, search_type);
+}
+
+ResultTable BroCat(std::vector<std::string> category) {
+  return listing_rows(browse_request(kT3dbCategories, {{category, kT3dbCategory}}), {"Structure"});
 }
 
 }  // namespace metaweave::T3DP

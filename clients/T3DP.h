@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
 
@@ -28,5 +29,12 @@ std::vector<std::string> txtsearch(const std::string& query);
 /// As HMDB::ChemQuery on the toxin site, without status filters: the records of the compounds
 /// whose mass lies in [start, end].
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular");
+
+/// The category browser over all its pages, as one table without its column "Structure".
+/// category takes the values of kT3dbCategory (ArgumentError before any request). A first page
+/// without rows gives the empty table (no columns: there is no "Structure" to remove). Fails
+/// with FetchError when a page cannot be fetched or holds no table, and with LayoutError when
+/// the rows lack "Structure".
+ResultTable BroCat(std::vector<std::string> category = {});
 
 }  // namespace metaweave::T3DP

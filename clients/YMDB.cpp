@@ -1,5 +1,6 @@
 #include "clients/YMDB.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/sections.h"
@@ -24,6 +25,22 @@ std::vector<std::string> txtsearch(const std::string& query) {
 
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type) {
   return mass_search(kYmdbSearches, start, end, search_type);
+}
+
+ResultTable BroComp(std::vector<std::string> strain, std::vector<std::string> status,
+                    std::vector<std::string> compounds, std::vector<std::string> proteins,
+                    std::vector<std::string> pathways, std::vector<std::string> reactions) {
+  return compounds_table(browse_request(kYmdbCompounds,
+                                        {{strain, kYmdbStrain}, {status, kYmdbStatus}},
+                                        {{"compound", compounds},
+                                         {"protein", proteins},
+                                         {"pathway", pathways},
+                                         {"reaction", reactions}}));
+}
+
+std::filesystem::path structures(const std::string& accession,
+                                 const std::filesystem::path& folder) {
+  return structure_image(kYmdbSite, accession, folder);
 }
 
 }  // namespace metaweave::YMDB
