@@ -75,6 +75,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_lookup_command(app, commands);
   add_search_command(app, commands);
   add_mass_command(app, commands);
+  add_browse_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
