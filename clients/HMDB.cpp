@@ -1,5 +1,6 @@
 #include "clients/HMDB.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/spectrum_searches.h"
@@ -62,6 +63,29 @@ ResultTable LCMS(const MsQuery& query) {
 
 ResultTable LCMSMS(const MsMsQuery& query) {
   return msms_search(kHmdbSearches, query);
+}
+
+Generator<BrowseItem> BroDis(std::vector<std::string> status, std::vector<std::string> biospecimen,
+                             std::vector<std::string> metabolite, std::vector<std::string> disease,
+                             bool inborn_errors) {
+  return headed_tables(
+      browse_request(kHmdbDiseases, {{status, kHmdbStatus}, {biospecimen, kHmdbBiospecimen}},
+                     {{"metabolite", metabolite}, {"disease", disease}},
+                     inborn_errors ? QueryFields{{"inborn_error", "1"}} : QueryFields{}));
+}
+
+Generator<BrowseItem> Biospecimen(std::vector<std::string> status,
+                                  std::vector<std::string> biospecimen,
+                                  std::vector<std::string> metabolite,
+                                  std::vector<std::string> disease) {
+  return headed_tables(browse_request(kHmdbBiofluids,
+                                      {{status, kHmdbStatus}, {biospecimen, kHmdbBiospecimen}},
+                                      {{"metabolite", metabolite}, {"disease", disease}}));
+}
+
+BrowseItem Bioclass(std::vector<std::string> status, std::vector<std::string> biospecimen) {
+  return classification_table(
+      browse_request(kHmdbClasses, {{status, kHmdbStatus}, {biospecimen, kHmdbBiospecimen}}));
 }
 
 }  // namespace metaweave::HMDB

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
 #include "clients/spectrum_searches.h"
@@ -49,5 +50,30 @@ Generator<ResultTable> ChemQuery(double start, double end, std::string search_ty
 ResultTable LCMS(const MsQuery& query);
 /// The MS/MS search: see msms_search.
 ResultTable LCMSMS(const MsMsQuery& query);
+
+// Browse catalogues. The filters take the values of their vocabulary (kHmdbStatus,
+// kHmdbBiospecimen; ArgumentError with its message, before any request, checked in argument
+// order); metabolite and disease are free lists of accessions or names.
+
+/// The disease tables of the disease browser, each row labelled with its disease's heading, one
+/// at a time; or the text kNoDiseasesFound alone. The page is read (once) when the first item is
+/// asked for; a page that cannot be fetched fails then with its FetchError.
+Generator<BrowseItem> BroDis(std::vector<std::string> status = {},
+                             std::vector<std::string> biospecimen = {},
+                             std::vector<std::string> metabolite = {},
+                             std::vector<std::string> disease = {}, bool inborn_errors = false);
+
+/// As BroDis, for the biofluid browser (without the inborn-error filter).
+Generator<BrowseItem> Biospecimen(std::vector<std::string> status = {},
+                                  std::vector<std::string> biospecimen = {},
+                                  std::vector<std::string> metabolite = {},
+                                  std::vector<std::string> disease = {});
+
+/// The classification browser over all its pages: one table of its first five columns, each
+/// named by its upper header cell; kNoDiseasesFound when the listing is empty. A page that
+/// cannot be fetched, or holds no table, fails with its FetchError; a table without two header
+/// rows with LayoutError.
+BrowseItem Bioclass(std::vector<std::string> status = {},
+                    std::vector<std::string> biospecimen = {});
 
 }  // namespace metaweave::HMDB

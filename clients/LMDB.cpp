@@ -1,5 +1,6 @@
 #include "clients/LMDB.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/spectrum_searches.h"
@@ -56,6 +57,31 @@ ResultTable LCMS(const MsQuery& query) {
 
 ResultTable LCMSMS(const MsMsQuery& query) {
   return msms_search(kLmdbSearches, query);
+}
+
+Generator<ResultTable> BioBro(std::vector<std::string> status, std::vector<std::string> biofluid,
+                              std::vector<std::string> metabolite_list,
+                              std::vector<std::string> disease_list) {
+  return all_tables(browse_request(kLmdbBiofluids,
+                                   {{status, kLmdbStatus}, {biofluid, kLmdbBiofluid}},
+                                   {{"metabolite", metabolite_list}, {"disease", disease_list}}));
+}
+
+ResultTable MetaboBro(std::vector<std::string> biofluid, std::vector<std::string> species) {
+  return listing_rows(browse_request(
+      kLmdbMetabolites, {{biofluid, kLmdbMetaboliteBiofluid}, {species, kLmdbSpecies}}));
+}
+
+BrowseItem ClassBro(std::vector<std::string> status, std::vector<std::string> biofluid) {
+  check_filter({status, kLmdbStatus});  // the arguments' order, not the query's
+  return first_table_or(
+      browse_request(kLmdbClasses, {{biofluid, kLmdbBiofluid}, {status, kLmdbStatus}}),
+      kNoDataAvailable);
+}
+
+std::filesystem::path structures(const std::string& accession,
+                                 const std::filesystem::path& folder) {
+  return structure_image(kLmdbSite, accession, folder);
 }
 
 }  // namespace metaweave::LMDB

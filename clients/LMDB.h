@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
 #include "clients/spectrum_searches.h"
@@ -43,5 +44,31 @@ Generator<ResultTable> ChemQuery(double start, double end, std::string search_ty
 ResultTable LCMS(const MsQuery& query);
 /// The MS/MS search: see msms_search.
 ResultTable LCMSMS(const MsMsQuery& query);
+
+// Browse catalogues. The filters take the values of their vocabulary (kLmdbStatus,
+// kLmdbBiofluid, kLmdbMetaboliteBiofluid, kLmdbSpecies; ArgumentError with its message, before
+// any request, checked in argument order); metabolite_list and disease_list are free lists.
+
+/// Every table of the biofluid browser, in page order and unchanged, one at a time. The page is
+/// read when the first table is asked for; it fails then as read_page_tables does.
+Generator<ResultTable> BioBro(std::vector<std::string> status, std::vector<std::string> biofluid,
+                              std::vector<std::string> metabolite_list = {},
+                              std::vector<std::string> disease_list = {});
+
+/// The metabolite browser over all its pages, as one table; the empty table when its first page
+/// has no rows. Fails with FetchError when a page cannot be fetched or holds no table.
+ResultTable MetaboBro(std::vector<std::string> biofluid = {},
+                      std::vector<std::string> species = {});
+
+/// The first table of the classification browser, or kNoDataAvailable when it has no rows.
+/// (The page's query sends the biofluids before the statuses.)
+BrowseItem ClassBro(std::vector<std::string> status = {}, std::vector<std::string> biofluid = {});
+
+/// The structure image of one LMDB accession ("LMDB" and 5 digits, else ArgumentError before
+/// any request) written to `folder` / (accession + ".png"), the working directory by default;
+/// returns that path. A failed download fails with its FetchError and leaves an earlier file
+/// of that name as it was.
+std::filesystem::path structures(const std::string& accession,
+                                 const std::filesystem::path& folder = {});
 
 }  // namespace metaweave::LMDB

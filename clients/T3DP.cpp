@@ -1,5 +1,6 @@
 #include "clients/T3DP.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/spectrum_searches.h"
@@ -33,6 +34,10 @@ ResultTable LCMS(const MsQuery& query) {
 
 ResultTable LCMSMS(const MsMsQuery& query) {
   return msms_search(kT3dbSearches, query);
+}
+
+ResultTable BroCat(std::vector<std::string> category) {
+  return listing_rows(browse_request(kT3dbCategories, {{category, kT3dbCategory}}), {"Structure"});
 }
 
 }  // namespace metaweave::T3DP

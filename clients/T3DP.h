@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
 #include "clients/spectrum_searches.h"
@@ -34,5 +35,12 @@ Generator<ResultTable> ChemQuery(double start, double end, std::string search_ty
 ResultTable LCMS(const MsQuery& query);
 /// The MS/MS search: see msms_search.
 ResultTable LCMSMS(const MsMsQuery& query);
+
+/// The category browser over all its pages, as one table without its column "Structure".
+/// category takes the values of kT3dbCategory (ArgumentError before any request). A first page
+/// without rows gives the empty table (no columns: there is no "Structure" to remove). Fails
+/// with FetchError when a page cannot be fetched or holds no table, and with LayoutError when
+/// the rows lack "Structure".
+ResultTable BroCat(std::vector<std::string> category = {});
 
 }  // namespace metaweave::T3DP

@@ -1,5 +1,6 @@
 #include "clients/YMDB.h"
 
+#include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
 #include "clients/spectrum_searches.h"
@@ -33,6 +34,22 @@ ResultTable LCMS(const MsQuery& query) {
 
 ResultTable LCMSMS(const MsMsQuery& query) {
   return msms_search(kYmdbSearches, query);
+}
+
+ResultTable BroComp(std::vector<std::string> strain, std::vector<std::string> status,
+                    std::vector<std::string> compounds, std::vector<std::string> proteins,
+                    std::vector<std::string> pathways, std::vector<std::string> reactions) {
+  return compounds_table(browse_request(kYmdbCompounds,
+                                        {{strain, kYmdbStrain}, {status, kYmdbStatus}},
+                                        {{"compound", compounds},
+                                         {"protein", proteins},
+                                         {"pathway", pathways},
+                                         {"reaction", reactions}}));
+}
+
+std::filesystem::path structures(const std::string& accession,
+                                 const std::filesystem::path& folder) {
+  return structure_image(kYmdbSite, accession, folder);
 }
 
 }  // namespace metaweave::YMDB

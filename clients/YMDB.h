@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
 #include "clients/spectrum_searches.h"
@@ -34,5 +35,22 @@ Generator<ResultTable> ChemQuery(double start, double end, std::string search_ty
 ResultTable LCMS(const MsQuery& query);
 /// The MS/MS search: see msms_search.
 ResultTable LCMSMS(const MsMsQuery& query);
+
+/// The first table of the compound browser, without its column "Structure", each "Formula
+/// Weight" cell as "('FORMULA', 'WEIGHT')" (split_formula_weight). strain and status take the
+/// values of kYmdbStrain and kYmdbStatus (ArgumentError before any request); compounds,
+/// proteins, pathways and reactions are free lists. Fails as read_page_tables does, and with
+/// LayoutError when the table lacks "Structure" or "Formula Weight".
+ResultTable BroComp(std::vector<std::string> strain = {}, std::vector<std::string> status = {},
+                    std::vector<std::string> compounds = {}, std::vector<std::string> proteins = {},
+                    std::vector<std::string> pathways = {},
+                    std::vector<std::string> reactions = {});
+
+/// The structure image of one YMDB accession ("YMDB" and 5 digits, else ArgumentError before
+/// any request) written to `folder` / (accession + ".png"), the working directory by default;
+/// returns that path. A failed download fails with its FetchError and leaves an earlier file
+/// of that name as it was.
+std::filesystem::path structures(const std::string& accession,
+                                 const std::filesystem::path& folder = {});
 
 }  // namespace metaweave::YMDB

@@ -533,6 +533,7 @@ def main():
     chart_field_pages(rng)
     searches()
     spectrum_searches()
+    browse_pages()
 
 
 # --- The searches: results pages of the text search (/unearth/q) and the mass listings
@@ -868,6 +869,218 @@ def spectrum_searches():
         write("%s/ms_ms/positive_146.0.html" % site, msms_answer(site, "146.0"))
         write("%s/ms_ms/no_hits.html" % site,
               msms_answer(site, "", "<p>No spectra matched your peaks.</p>\n"))
+
+
+# --- The browse catalogues (/diseases, /biofluids, /classyfication, /metabolites, /compounds,
+# /categories) and the structure images. Each browse page answers every filter choice alike;
+# a few choices pick another answer (the routes say which), so that the tests reach the empty
+# listings, the pages without headings or tables, and a pager that repeats its last page.
+
+def table_html(header_rows, rows, table_class="table table-striped"):
+    """A table whose head holds `header_rows` (lists of header cells, each a text or a
+    (text, colspan) pair) and whose body holds `rows` (lists of cell HTML)."""
+    def th(cell):
+        text, span = cell if isinstance(cell, tuple) else (cell, 1)
+        return '<th colspan="%d">%s</th>' % (span, text) if span > 1 else "<th>%s</th>" % text
+    head = "".join("<tr>%s</tr>" % "".join(th(c) for c in r) for r in header_rows)
+    body = "".join("<tr>%s</tr>\n" % "".join("<td>%s</td>" % c for c in r) for r in rows)
+    return ('<table class="%s">\n<thead>%s</thead>\n<tbody>\n%s</tbody>\n</table>\n'
+            % (table_class, head, body))
+
+
+def browse_frame(site, title, body):
+    """A browse page: the filter sidebar (whose heading is no panel heading of a result) and
+    the results."""
+    sidebar = ('<div class="filter-sidebar"><div class="panel-heading">Filters</div>'
+               '<form action="#" method="get"><input type="checkbox" name="quantified" '
+               'value="1"> Quantified</form></div>\n')
+    return frame(site, title, sidebar + '<div class="browse-results">\n%s</div>\n' % body)
+
+
+def panel(heading, table):
+    """A result panel: the heading in a strong element, cut from its count by a no-break
+    space, as the sites write it."""
+    return ('<div class="panel panel-default"><div class="panel-heading"><strong>%s&nbsp;'
+            '</strong><span class="badge">details</span></div>\n<div class="panel-body">\n%s'
+            "</div></div>\n" % (heading, table))
+
+
+def png(width, height, rgb):
+    """A small PNG of one colour, made here byte by byte."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_bytes(path, data):
+    full = os.path.join(OUT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def append_routes(site, text):
+    """Adds route lines to a site's routes.txt, which searches() has written."""
+    with open(os.path.join(OUT, site, "routes.txt"), "a", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+# Headings of the HMDB disease browser: one with commas and a character reference (taken as
+# the page source has it), and one longer than 100 characters, which is cut to 99.
+DISEASE_HEADINGS = (
+    "Alzheimer&#39;s disease, early onset, familial",
+    "Sjögren-Larsson syndrome, with congenital ichthyosis, spastic diplegia or tetraplegia, "
+    "and mental retardation of later onset")
+
+
+def browse_pages():
+    hm_cols = ["Metabolite", "HMDB ID", "Biospecimen", "Status"]
+    glucose = ["D-Glucose", entry_link("hmdb", "HMDB0000122"), "Blood", "Quantified"]
+    creatine = ["Creatine", entry_link("hmdb", "HMDB0000064"), "Urine", "Detected"]
+    methyl = ["1-Methylhistidine", entry_link("hmdb", "HMDB0000001"), "Urine", "Quantified"]
+    # Disease browser: three tables, two headed panels and a table of related diseases.
+    related = table_html([["Related disease", "Metabolites"]], [["Dementia", "12"]])
+    write("hmdb/browse/diseases/all.html", browse_frame("hmdb", "Diseases",
+          panel(DISEASE_HEADINGS[0], table_html([hm_cols], [glucose, creatine])) +
+          panel(DISEASE_HEADINGS[1], table_html([hm_cols], [methyl])) + related))
+    # Tables without any panel heading, and a page without a table.
+    write("hmdb/browse/diseases/layout_without_headings.html", browse_frame("hmdb", "Diseases",
+          table_html([hm_cols], [glucose]) + table_html([hm_cols], [creatine])))
+    write("hmdb/browse/diseases/unknown_disease.html", browse_frame("hmdb", "Diseases",
+          "<p>No diseases match the filters chosen.</p>"))
+    # Biofluid browser: two headed panels.
+    write("hmdb/browse/biofluids/all.html", browse_frame("hmdb", "Biofluids",
+          panel("Blood", table_html([hm_cols], [glucose])) +
+          panel("Urine, 24 hour", table_html([hm_cols], [creatine, methyl]))))
+    write("hmdb/browse/biofluids/unknown_disease.html", browse_frame("hmdb", "Biofluids",
+          "<p>No biofluids match the filters chosen.</p>"))
+    # Classification browser: two header rows and seven columns over two pages, then a page
+    # with the header only; the listing for sweat has no rows at all.
+    class_head = [["Kingdom", "Super Class", "Class", "Sub Class", "Direct Parent",
+                   "Metabolites", "Biospecimens"],
+                  ["Name", "Name", "Name", "Name", "Name", "Count", "Where"]]
+    class_pages = [
+        [["Organic compounds", "Organoheterocyclic compounds", "Azoles", "Imidazoles",
+          "Histidine derivatives", "14", "Blood, Urine"],
+         ["Organic compounds", "Lipids and lipid-like molecules", "Fatty Acyls",
+          "Fatty acids and conjugates", "Long-chain fatty acids", "212", "Blood"],
+         ["Organic compounds", "Organic oxygen compounds", "Organooxygen compounds",
+          "Carbohydrates and carbohydrate conjugates", "Hexoses", "31", "Blood, Urine, Saliva"]],
+        [["Organic compounds", "Organic acids and derivatives", "Carboxylic acids and derivatives",
+          "Amino acids, peptides, and analogues", "Alpha amino acids", "96", "Urine"],
+         ["Inorganic compounds", "Homogeneous metal compounds", "Homogeneous alkali metal compounds",
+          "", "Homogeneous alkali metal compounds", "4", "Blood"]]]
+    for n, rows in enumerate(class_pages, 1):
+        write("hmdb/browse/classyfication/all_%d.html" % n,
+              browse_frame("hmdb", "Classification", table_html(class_head, rows)))
+    write("hmdb/browse/classyfication/empty.html",
+          browse_frame("hmdb", "Classification", table_html(class_head, [])))
+    write("hmdb/browse/classyfication/sweat_1.html",
+          browse_frame("hmdb", "Classification", table_html(class_head, [])))
+    append_routes("hmdb", """# Browse catalogues: browse/<page>/... The disease and biofluid browsers answer every query
+# with all.html; the diseases "layout without headings" and "unknown disease" pick the page of
+# that name. The classification browser is paged (all_<page>.html, then a page without rows);
+# the biospecimen sweat lists nothing.
+page /diseases browse/diseases/{disease_list}.html empty=browse/diseases/all.html
+page /biofluids browse/biofluids/{disease_list}.html empty=browse/biofluids/all.html
+page /classyfication browse/classyfication/sweat_{sweat}.html
+page /classyfication browse/classyfication/all_{page}.html paged=page empty=browse/classyfication/empty.html
+""")
+
+    # LMDB biofluid browser: three tables.
+    lm_cols = ["Metabolite", "LMDB ID", "Biofluid", "Status", "Species"]
+    write("lmdb/browse/biofluids/all.html", browse_frame("lmdb", "Biofluids",
+          table_html([lm_cols], [["1-Methylhistidine", entry_link("lmdb", "LMDB00001"), "Plasma",
+                                  "Quantified", "Bovine"]]) +
+          table_html([lm_cols], [["Creatine", entry_link("lmdb", "LMDB00005"), "Urine",
+                                  "Detected", "Ovine"]]) +
+          table_html([["Biofluid", "Metabolites"]], [["Milk", "317"], ["Ruminal fluid", "94"]])))
+    write("lmdb/browse/biofluids/unknown_disease.html", browse_frame("lmdb", "Biofluids",
+          "<p>No biofluids match the filters chosen.</p>"))
+    # Metabolite browser: two pages, then a page without rows; equine lists nothing.
+    met_cols = ["LMDB ID", "Name", "Formula", "Species"]
+    met_pages = [[[entry_link("lmdb", "LMDB00001"), "1-Methylhistidine", "C7H11N3O2", "Bovine"],
+                  [entry_link("lmdb", "LMDB00002"), "1,3-Diaminopropane", "C3H10N2", "Porcine"]],
+                 [[entry_link("lmdb", "LMDB00005"), "Creatine", "C4H9N3O2", "Ovine"]]]
+    for n, rows in enumerate(met_pages, 1):
+        write("lmdb/browse/metabolites/all_%d.html" % n,
+              browse_frame("lmdb", "Metabolites", table_html([met_cols], rows)))
+    for name in ("empty", "equine_1"):
+        write("lmdb/browse/metabolites/%s.html" % name,
+              browse_frame("lmdb", "Metabolites", table_html([met_cols], [])))
+    # Classification browser: one page; ruminal fluid lists nothing.
+    lc_cols = ["Kingdom", "Super Class", "Class", "Metabolites"]
+    write("lmdb/browse/classyfication/all.html", browse_frame("lmdb", "Classification",
+          table_html([lc_cols], [["Organic compounds", "Organic acids and derivatives",
+                                  "Carboxylic acids and derivatives", "88"],
+                                 ["Organic compounds", "Organoheterocyclic compounds", "Azoles",
+                                  "7"]])))
+    write("lmdb/browse/classyfication/ruminal_fluid_1.html",
+          browse_frame("lmdb", "Classification", table_html([lc_cols], [])))
+    write_bytes("lmdb/structures/LMDB00001/image.png", png(3, 2, (40, 120, 200)))
+    append_routes("lmdb", """# Browse catalogues: browse/<page>/... The biofluid browser answers every query with all.html,
+# the disease "unknown disease" with a page without tables. The metabolite browser is paged
+# (all_<page>.html, then a page without rows); the species equine lists nothing. The
+# classification browser lists nothing for ruminal fluid. Structure images lie at their paths.
+page /biofluids browse/biofluids/{disease_list}.html empty=browse/biofluids/all.html
+page /metabolites browse/metabolites/equine_{equine}.html
+page /metabolites browse/metabolites/all_{page}.html paged=page empty=browse/metabolites/empty.html
+page /classyfication browse/classyfication/ruminal_fluid_{ruminal_fluid}.html
+page /classyfication browse/classyfication/all.html
+""")
+
+    # YMDB compound browser: the weight after a line break (read as a blank), after a no-break
+    # space, run into the formula, a formula alone and an empty cell.
+    def structure(accession):
+        return '<img src="/structures/%s/thumb.png" alt="Structure">' % accession
+    write("ymdb/browse/compounds.html", browse_frame("ymdb", "Compounds", table_html(
+        [["YMDB ID", "Name", "Structure", "Formula Weight"]],
+        [[entry_link("ymdb", "YMDB00001"), "D-Glucose", structure("YMDB00001"),
+          "C<sub>6</sub>H<sub>12</sub>O<sub>6</sub><br>\n180.156"],
+         [entry_link("ymdb", "YMDB00002"), "Creatine", structure("YMDB00002"),
+          "C<sub>4</sub>H<sub>9</sub>N<sub>3</sub>O<sub>2</sub>131.1332"],
+         [entry_link("ymdb", "YMDB00003"), "Water", structure("YMDB00003"),
+          "H<sub>2</sub>O&nbsp;18.0153"],
+         [entry_link("ymdb", "YMDB00004"), "Glucose residue", structure("YMDB00004"),
+          "C<sub>6</sub>H<sub>12</sub>O<sub>6</sub>"],
+         [entry_link("ymdb", "YMDB00005"), "Unnamed", structure("YMDB00005"), ""]])))
+    write_bytes("ymdb/structures/YMDB00001/image.png", png(2, 2, (220, 60, 30)))
+    append_routes("ymdb", """# Browse catalogue: the compound browser answers every query alike. Structure images lie at
+# their paths.
+page /compounds browse/compounds.html
+""")
+
+    # T3DB category browser: two pages, then a page without rows; pesticide pages are clamped
+    # (every page past the second answers the second again); protein lists nothing.
+    cat_cols = ["T3DB ID", "Toxin Name", "Structure", "CAS", "Category"]
+
+    def toxin(accession, cas, category):
+        return [entry_link("t3db", accession), COMPOUNDS[accession][0],
+                '<img src="/structures/%s/thumb.png">' % accession, cas, category]
+    cat_pages = [[toxin("T3D0001", "7440-38-2", "Pollutant"),
+                  toxin("T3D0002", "7439-92-1", "Pollutant")],
+                 [toxin("T3D0003", "7439-97-6", "Household Toxin")]]
+    for folder in ("all", "pesticide_1"):
+        for n, rows in enumerate(cat_pages, 1):
+            write("t3db/browse/categories/%s_%d.html" % (folder, n),
+                  browse_frame("t3db", "Categories", table_html([cat_cols], rows)))
+    for name in ("empty", "protein_1"):
+        write("t3db/browse/categories/%s.html" % name,
+              browse_frame("t3db", "Categories", table_html([cat_cols], [])))
+    append_routes("t3db", """# Browse catalogue: the category browser is paged (browse/categories/all_<page>.html, then a
+# page without rows); the category pesticide is answered by a clamped pager, protein by a
+# listing without rows.
+page /categories browse/categories/protein_{protein}.html
+page /categories browse/categories/pesticide_{pesticide}_{page}.html paged=page after-last=last
+page /categories browse/categories/all_{page}.html paged=page empty=browse/categories/empty.html
+""")
 
 
 if __name__ == "__main__":

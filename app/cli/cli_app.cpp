@@ -77,6 +77,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_mass_command(app, commands);
   add_ms_command(app, commands);
   add_msms_command(app, commands);
+  add_browse_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

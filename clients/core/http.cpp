@@ -278,12 +278,17 @@ HttpResponse http_get(const std::string& url) {
 void http_download(const std::string& url, const std::filesystem::path& path) {
   // A new temporary file for every try: a cut-short try leaves nothing in the next one.
   std::unique_ptr<AtomicFile> file;
-  run_tries(url, {}, [&](CURL* curl, HttpResponse&) {
+  const Fetched fetched = run_tries(url, {}, [&](CURL* curl, HttpResponse&) {
     file.reset();
     file = std::make_unique<AtomicFile>(path);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_to_file);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, file->stream());
   });
+  // Only the resource itself replaces the file: a final answer outside 2xx (a redirect without
+  // a target, say) carries no copy of it.
+  const long status = fetched.response.status;
+  if (status < 200 || status > 299)
+    throw FetchError(FetchError::Cause::HttpStatus, url, {}, status, fetched.tries);
   file->commit();
 }
 

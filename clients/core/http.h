@@ -70,7 +70,8 @@ HttpResponse http_get(const std::string& url);
 /// that is about to stop need not wait for them to time out).
 void close_thread_connections();
 
-/// A GET of `url` as fetch() makes it, whose body is saved to `path`, written whole.
+/// A GET of `url` as fetch() makes it, whose body is saved to `path`, written whole. Only a
+/// complete 2xx answer replaces the file; any other fails with FetchError and leaves it as it was.
 void http_download(const std::string& url, const std::filesystem::path& path);
 
 }  // namespace metaweave

@@ -28,4 +28,19 @@ std::vector<std::string> paged_accessions(
               std::to_string(page_cap) + " pages; it was not read to its end");
 }
 
+ResultTable paged_table(const std::function<std::string(int)>& page_url, int page_cap) {
+  ResultTable stacked;
+  std::vector<std::vector<Cell>> previous_rows;
+  for (int page = 1; page <= page_cap; ++page) {
+    ResultTable first = std::move(read_page_tables(page_url(page)).front());
+    // The sites' own end is a table without rows; a page that repeats the one before is the end
+    // of a site that clamps the page number to its last page, which would go on for ever.
+    if (first.rows.empty() || (page > 1 && first.rows == previous_rows)) return stacked;
+    previous_rows = first.rows;
+    append_rows_into(stacked, std::move(first), /*renumber=*/true);
+  }
+  throw Error("the listing at " + page_url(1) + " still brought new rows after " +
+              std::to_string(page_cap) + " pages; it was not read to its end");
+}
+
 }  // namespace metaweave
