@@ -1,5 +1,6 @@
 #include "charts/get_data_plot.h"
 
+#include <optional>
 #include <string_view>
 
 #include "clients/core/error.h"
@@ -32,8 +33,9 @@ metaweave::Cell as_text(const metaweave::Cell& cell) {
   return cell_text(cell);
 }
 
-ResultTable field_table(const std::string& accession, const std::string& url,
-                        const std::string& what_to_get) {
+// The rows labelled `what_to_get` of the page's first table; nullopt when it has none.
+std::optional<ResultTable> field_table(const std::string& accession, const std::string& url,
+                                       const std::string& what_to_get) {
   std::vector<ResultTable> tables = read_page_tables(url);
   if (tables.empty() || tables.front().column_count() < 2)
     throw LayoutError("the entry page of " + accession + " has no label/value table");
@@ -48,8 +50,7 @@ ResultTable field_table(const std::string& accession, const std::string& url,
         field.row_count() == 0 ? RowLabel{accession} : RowLabel{static_cast<long long>(r)};
     field.add_row(row_label, {as_text(label), as_text(first.rows[r][1])});
   }
-  if (field.row_count() == 0)
-    throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get + "\"");
+  if (field.row_count() == 0) return std::nullopt;
   return field;
 }
 
@@ -63,11 +64,21 @@ Generator<ResultTable> field_tables(const FieldFetcher& fetcher,
     require_accession(accession, fetcher.operation);
     const std::string url = fetcher.site.entry_url(accession);
     if (!fetcher.absorbs_failures) {
-      co_yield field_table(accession, url, what_to_get);
+      std::optional<ResultTable> field = field_table(accession, url, what_to_get);
+      if (!field)
+        throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get +
+                          "\"");
+      co_yield std::move(*field);
       continue;
     }
+    // An entry without the field is an answer (most entries list no tissue, say), not a page
+    // that could not be read: it gives the not-found record without being reported.
     co_yield read_or_absorb(
-        accession, url, [&] { return field_table(accession, url, what_to_get); },
+        accession, url,
+        [&] {
+          std::optional<ResultTable> field = field_table(accession, url, what_to_get);
+          return field ? std::move(*field) : not_found_field(accession);
+        },
         [&] { return not_found_field(accession); });
   }
 }

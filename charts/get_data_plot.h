@@ -31,8 +31,9 @@ Generator<ResultTable> Geninfo_HMDB(std::vector<std::string> accessions, std::st
 // LMDB (lmdb_site + "/metabolites/"), YMDB (ymdb_site + "/compounds/") and T3DB (t3db_site +
 // "/toxins/"). A page that cannot be read, or that has no row labelled `what_to_get`, gives the
 // accession's not-found record instead: one row labelled with the accession, "col1" and "col2"
-// both the text "NaN". The page is reported to the run's page source as unreadable and the
-// sequence goes on.
+// both the text "NaN", and the sequence goes on. A page that cannot be read (or holds no
+// label/value table) is reported to the run's page source as unreadable; an entry that simply
+// lacks the field is not.
 Generator<ResultTable> Geninfo_LMDB(std::vector<std::string> accessions, std::string what_to_get);
 Generator<ResultTable> Geninfo_YMDB(std::vector<std::string> accessions, std::string what_to_get);
 Generator<ResultTable> Geninfo_T3DB(std::vector<std::string> accessions, std::string what_to_get);

@@ -11,6 +11,7 @@
 #include "app/gui/images.h"
 #include "app/gui/search_dialogs.h"
 #include "app/gui/spectrum_dialogs.h"
+#include "app/gui/visual_dialogs.h"
 #include "app/gui/status_panel.h"
 #include "app/runs/run_table.h"
 
@@ -93,7 +94,7 @@ const WindowDesign kAllDatabases{
     .progress_length = 170,
     .buttons = {{"Search using IDs", 0, 0},
                 {"Search using Metabolic Name", 0, 1, opens<tesxt_toplevel_all>},
-                {"Visualize", 1, 0}}};
+                {"Visualize", 1, 0, opens<visualize_toplevel_all_data_base>}}};
 
 const WindowDesign kHmdb{.object_name = "GUI_HMDB",
                          .title = "VOZEvedid",
@@ -104,7 +105,7 @@ const WindowDesign kHmdb{.object_name = "GUI_HMDB",
                                      {"Search by MW", 1, 1, opens<ChemQuery_toplevel_hmdb>},
                                      {"MSS", 0, 2, opens<LCMS_toplevel_hmdb>},
                                      {"TMSS", 1, 2, opens<LCMSMS_toplevel_hmdb>},
-                                     {"Visualize", 2, 0},
+                                     {"Visualize", 2, 0, opens<visualize_toplevel_hmdb>},
                                      {"Get SMPDB pathway", 1, 0}}};
 
 const WindowDesign kLmdb{.object_name = "GUI_LMDB",
@@ -116,7 +117,7 @@ const WindowDesign kLmdb{.object_name = "GUI_LMDB",
                                      {"Search by MW", 1, 1, opens<ChemQuery_toplevel_lmdb>},
                                      {"MSS", 0, 2, opens<LCMS_toplevel_lmdb>},
                                      {"TMSS", 1, 2, opens<LCMSMS_toplevel_lmdb>},
-                                     {"Visualize", 1, 0},
+                                     {"Visualize", 1, 0, opens<visualize_toplevel_lmdb>},
                                      {"KEGG pathways", 2, 0}}};
 
 const WindowDesign kYmdb{.object_name = "GUI_YMDB",
@@ -128,7 +129,7 @@ const WindowDesign kYmdb{.object_name = "GUI_YMDB",
                                      {"Search by MW", 0, 1, opens<ChemQuery_toplevel_ymdb>},
                                      {"MSS", 0, 2, opens<LCMS_toplevel_ymdb>},
                                      {"TMSS", 1, 2, opens<LCMSMS_toplevel_ymdb>},
-                                     {"Visualize", 1, 0}}};
+                                     {"Visualize", 1, 0, opens<visualize_toplevel_ymdb>}}};
 
 const WindowDesign kT3db{.object_name = "GUI_T3DB",
                          .title = "Z3UVizodi",
@@ -139,7 +140,7 @@ const WindowDesign kT3db{.object_name = "GUI_T3DB",
                                      {"Search by MW", 0, 1, opens<ChemQuery_toplevel_t3db>},
                                      {"MSS", 0, 2, opens<LCMS_toplevel_t3db>},
                                      {"TMSS", 1, 2, opens<LCMSMS_toplevel_t3db>},
-                                     {"Visualize", 1, 0},
+                                     {"Visualize", 1, 0, opens<visualize_toplevel_t3db>},
                                      {"KEGG pathways", 2, 0}}};
 
 RunWindow* open(const WindowDesign& design) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <tuple>
 
 #include "app/runs/run_table.h"
 #include "app/runs/run_thread.h"
@@ -22,6 +24,17 @@ namespace {
 namespace data = get_data_plot;
 using Fetcher = Generator<ResultTable> (*)(std::vector<std::string>, std::string);
 using Counter = data::CategoryCounts (*)(const std::vector<std::string>&);
+
+std::mutex watcher_mutex;
+ChartWatcher& watcher() {
+  static ChartWatcher installed;
+  return installed;
+}
+
+void drawn(const char* file, const charts::Figure& figure) {
+  std::lock_guard lock(watcher_mutex);
+  if (watcher()) watcher()(file, figure);
+}
 
 // ---- Start of every run: the accession list and the chart settings
 
@@ -160,7 +173,7 @@ void draw_counts(TaskContext& task, const CountChart& chart, const std::vector<s
   p.style = s.style;
   p.save = true;
   p.where_to_save = task.output(chart.file).string();
-  plotDB::all_plot(p);
+  drawn(chart.file, plotDB::all_plot(p));
 }
 
 // ---- Predicted-property charts
@@ -220,8 +233,9 @@ void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& val
   solubility.transparent = s.transparent;
   solubility.dpi = s.dpi;
   solubility.save = true;
-  solubility.where_to_save = task.output("Predicted_Propertie(Water_Solubility1).png").string();
-  plotDB::lollplot(solubility);
+  const char* solubility_file = "Predicted_Propertie(Water_Solubility1).png";
+  solubility.where_to_save = task.output(solubility_file).string();
+  drawn(solubility_file, plotDB::lollplot(solubility));
 
   task.host.progress(steps.before_violin);
   plotDB::ViolinParams violin;
@@ -236,18 +250,21 @@ void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& val
   const charts::Figure figure = plotDB::violin_plot(violin);
   task.host.progress(steps.before_violin_saved);
   charts::save_figure(figure, task.output("pKa.png").string());
+  drawn("pKa.png", figure);
 
   const auto bars = [&](auto params_type, auto draw) {
     using Params = decltype(params_type);
-    draw(pka_bars<Params>(task, pka, &PredictedValues::acidic_pka,
-                          "Predicted Propertie (Strongest Acidic)", "pKa_StrongestAcidic.png", s));
-    draw(pka_bars<Params>(task, pka, &PredictedValues::basic_pka,
-                          "Predicted Propertie (Strongest Basic)", "pKa_StrongestBasic.png", s));
+    for (const auto& [value, title, file] :
+         {std::tuple{&PredictedValues::acidic_pka, "Predicted Propertie (Strongest Acidic)",
+                     "pKa_StrongestAcidic.png"},
+          std::tuple{&PredictedValues::basic_pka, "Predicted Propertie (Strongest Basic)",
+                     "pKa_StrongestBasic.png"}})
+      drawn(file, draw(pka_bars<Params>(task, pka, value, title, file, s)));
   };
   if (steps.new_bars)
-    bars(plotDB::NewBibarParams{}, [](const plotDB::NewBibarParams& p) { plotDB::new_bibarplot(p); });
+    bars(plotDB::NewBibarParams{}, plotDB::new_bibarplot);
   else
-    bars(plotDB::BibarParams{}, [](const plotDB::BibarParams& p) { plotDB::bibarplot(p); });
+    bars(plotDB::BibarParams{}, plotDB::bibarplot);
 }
 
 // ---- The runs
@@ -287,6 +304,11 @@ void hmdb_section(TaskContext& task, Work work) {
 }
 
 }  // namespace
+
+void watch_drawn_charts(ChartWatcher w) {
+  std::lock_guard lock(watcher_mutex);
+  watcher() = std::move(w);
+}
 
 std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& tables) {
   std::vector<PredictedValues> out;

@@ -3,6 +3,7 @@
 // settings once, fetches one field or the predicted properties of every accession, and writes
 // its charts as PNG files into the output folder.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
+#include "charts/figure/figure.h"
 
 namespace metaweave {
 
@@ -42,6 +44,12 @@ struct PredictedValues {
 /// the accession), one entry per accession in order of first appearance; an accession seen
 /// again takes the later values.
 std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& tables);
+
+/// Told of every chart a visualization run saves (its file name and what was drawn), on the
+/// run's thread, after the file is written: the tests read the charts' models through it.
+using ChartWatcher = std::function<void(const std::string& file, const charts::Figure& figure)>;
+/// Installs `watcher` for every run from now on; an empty one removes it.
+void watch_drawn_charts(ChartWatcher watcher);
 
 RunOutcome HMDB_plots(RunHost& host);
 RunOutcome LMDB_plots(RunHost& host);

@@ -211,7 +211,7 @@ TEST_F(FieldFetchers, LmdbYmdbAndT3dbGiveTheNotFoundRecordAndGoOn) {
   }
 }
 
-TEST_F(FieldFetchers, TheRunsPageSourceReadsThePagesAndNamesTheOnesTheFetchersAbsorbed) {
+TEST_F(FieldFetchers, TheRunsPageSourceReadsThePagesAndNamesTheOnesThatCouldNotBeRead) {
   testing::RecordingHost host;
   RunPages pages(host, RunSettings{});
   {
@@ -223,10 +223,10 @@ TEST_F(FieldFetchers, TheRunsPageSourceReadsThePagesAndNamesTheOnesTheFetchersAb
   EXPECT_EQ(pages.requests().size(), 4u);
   std::vector<std::string> named;
   for (const UnreadablePage& page : pages.unreadable()) named.push_back(page.accession);
-  // HMDB absorbs nothing, so it names nothing: its failure is the caller's.
-  EXPECT_EQ(named, (Texts{"T3D9999", "T3D0002"}));
+  // HMDB absorbs nothing, so it names nothing: its failure is the caller's. T3D0002, read
+  // whole, simply lists no cellular location: that is its answer, not a gap.
+  EXPECT_EQ(named, (Texts{"T3D9999"}));
   EXPECT_EQ(pages.unreadable()[0].http_status, 404);
-  EXPECT_NE(pages.unreadable()[1].reason.find("Cellular Locations"), std::string::npos);
 }
 
 TEST_F(FieldFetchers, AnEmptyAccessionFailsThereAndAnEmptyListReadsNothing) {

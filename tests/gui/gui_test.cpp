@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -730,6 +731,109 @@ class GuiTest : public QObject {
                           "peaks=41.5%200.2%0D%0A57.1%200.5") != std::string::npos,
              request.c_str());
     QVERIFY(std::filesystem::exists(*dir_ / "out" / "LCMSMS.csv"));
+  }
+
+  void visualizeDialogsOpenWithTheirGridsAndSettings() {
+    struct Dialog {
+      RunWindow* (*open)();
+      const char* name;
+      const char* title;
+      int settings_row;  // the row of "Style "
+      QPoint import_at, run_at, transparent_at;
+    };
+    const Dialog dialogs[] = {
+        {open_hmdb_window, "visualize_toplevel_hmdb", "VOZEvedid", 2, {3, 1}, {3, 2}, {2, 2}},
+        {open_lmdb_window, "visualize_toplevel_lmdb", "RUVIrazer", 0, {3, 0}, {3, 2}, {2, 1}},
+        {open_ymdb_window, "visualize_toplevel_ymdb", "DIZUdaruv", 0, {3, 0}, {3, 2}, {2, 1}},
+        {open_t3db_window, "visualize_toplevel_t3db", "Z3UVizodi", 0, {3, 0}, {3, 2}, {2, 1}},
+        {open_all_databases_window, "visualize_toplevel_all_data_base", "Metaweave", 0, {3, 0},
+         {3, 2}, {2, 1}},
+    };
+    for (const Dialog& d : dialogs) {
+      RunWindow* window = d.open();
+      button(window, "Visualize")->click();
+      QTRY_COMPARE(windows_named(d.name).size(), std::size_t(1));
+      QWidget* dialog = windows_named(d.name).front();
+      QCOMPARE(dialog->windowTitle(), QString(d.title));
+      QCOMPARE(cell_of(dialog, button(dialog, "Import IDs")), d.import_at);
+      QCOMPARE(cell_of(dialog, button(dialog, "Run")), d.run_at);
+      QCOMPARE(cell_of(dialog, dialog->findChild<QCheckBox*>("Transparent")), d.transparent_at);
+      QVERIFY(!dialog->findChild<QCheckBox*>("Transparent")->isChecked());
+      const std::pair<const char*, const char*> fields[] = {
+          {"Style", "pastel"}, {"dpi", "600"}, {"Color", "blue"}};
+      for (int i = 0; i < 3; ++i) {
+        auto* field = dialog->findChild<QLineEdit*>(fields[i].first);
+        QVERIFY2(field, fields[i].first);
+        QCOMPARE(field->text(), QString(fields[i].second));
+        QCOMPARE(cell_of(dialog, field), QPoint(1, d.settings_row + i));
+      }
+      const bool hmdb = QString(d.name).endsWith("hmdb");
+      for (const char* box : {"Disposition", "Biological Properties", "Predicted Properties"})
+        QCOMPARE(dialog->findChild<QCheckBox*>(box) != nullptr, hmdb);
+      // Only the HMDB dialog has a status label and progress bar of its own.
+      QCOMPARE(dialog->findChild<QProgressBar*>() != nullptr, hmdb);
+      if (hmdb) QCOMPARE(cell_of(dialog, dialog->findChild<QProgressBar*>()), QPoint(3, 4));
+      dialog->close();
+      window->close();
+    }
+  }
+
+  void aVisualizeRunChartsTheImportedIds() {
+    set_output_folder((*dir_ / "out").string());
+    RunWindow* window = open_lmdb_window();
+    button(window, "Visualize")->click();
+    QTRY_COMPARE(windows_named("visualize_toplevel_lmdb").size(), std::size_t(1));
+    QWidget* dialog = windows_named("visualize_toplevel_lmdb").front();
+    // Run before Import IDs: the box names the column.
+    button(dialog, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(test_hooks::shown_messages().back().text,
+                 QString("Please insert the CSV file that contains your IDs with column name "
+                         "(IDs_LMDB)"));
+    // A file without the column loads nothing and says so.
+    test_hooks::set_next_file(ids_);
+    button(dialog, "Import IDs")->click();
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Error"));
+    QCOMPARE(window->progress_value(), 0);
+    const QString lmdb_ids = QString::fromStdString(
+        dir_->write("lmdb.csv", "IDs_LMDB\nLMDB00001\nLMDB00005\n").string());
+    test_hooks::set_next_file(lmdb_ids);
+    button(dialog, "Import IDs")->click();
+    QCOMPARE(window->progress_value(), 100);
+    auto* dpi = dialog->findChild<QLineEdit*>("dpi");
+    dpi->clear();
+    QTest::keyClicks(dpi, "30");
+    button(dialog, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(window->status_text(), QString("Done"));
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "BioTissloc.png"));
+    QCOMPARE(QImage(QString::fromStdString((*dir_ / "out" / "BioTissloc.png").string())).width(),
+             13 * 30);
+  }
+
+  void theHmdbVisualizeDialogReportsToItsOwnPanel() {
+    set_output_folder((*dir_ / "out").string());
+    RunWindow* window = open_hmdb_window();
+    button(window, "Visualize")->click();
+    QTRY_COMPARE(windows_named("visualize_toplevel_hmdb").size(), std::size_t(1));
+    QWidget* dialog = windows_named("visualize_toplevel_hmdb").front();
+    test_hooks::set_next_file(ids_);
+    button(dialog, "Import IDs")->click();
+    auto* bar = dialog->findChild<QProgressBar*>();
+    QCOMPARE(bar->value(), 100);
+    dialog->findChild<QCheckBox*>("Predicted Properties")->click();
+    auto* dpi = dialog->findChild<QLineEdit*>("dpi");
+    dpi->clear();
+    QTest::keyClicks(dpi, "20");
+    const std::size_t boxes = test_hooks::shown_messages().size();
+    button(dialog, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(test_hooks::shown_messages().size(), boxes + 1);
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+    QCOMPARE(bar->value(), 100);
+    QCOMPARE(window->progress_value(), 0);  // the window's own bar is not the run's
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "pKa_StrongestBasic.png"));
   }
 
   void folderChooserSetsAndCancelClears() {
