@@ -134,25 +134,42 @@ const CountChart kCelllocT3db {"Cellloc.png", data::Cellloc_T3DB, "barh", kBiolo
 const CountChart kTisslocT3db {"Tissloc.png", data::Tissloc_T3DB, "barh", kBiological, "Tissue Locations"};
 // clang-format on
 
-// The field `label` of every accession, in order; the progress bar is set to `progress` as
-// each page arrives.
-std::vector<std::string> fetch_field(TaskContext& task, Fetcher fetcher,
-                                     const std::vector<std::string>& ids, const char* label,
-                                     int progress) {
+// The field `label` of every accession, and how many accessions have it.
+struct FieldValues {
+  std::vector<std::string> texts;  // the "col2" cells, in order
+  std::size_t with_data = 0;       // accessions whose page holds the field
+  std::size_t of = 0;
+};
+
+// The progress bar is set to `progress` as each page arrives.
+FieldValues fetch_field(TaskContext& task, Fetcher fetcher, const std::vector<std::string>& ids,
+                        const char* label, int progress) {
+  FieldValues values;
+  values.of = ids.size();
   ResultTable stacked;
   std::size_t done = 0;
   for (ResultTable& table : fetcher(ids, label)) {
+    // A not-found record says "NaN" where the label would be.
+    if (table.row_count() && cell_text(table.rows[0][0]) != "NaN") ++values.with_data;
     append_rows_into(stacked, std::move(table));
     task.host.progress(progress);
     task.host.reading(++done, ids.size());
   }
-  return data::field_values(stacked);
+  values.texts = data::field_values(stacked);
+  return values;
 }
 
-void draw_counts(TaskContext& task, const CountChart& chart, const std::vector<std::string>& values,
+// "Route.png: 37 of 40 accessions", in the Result box's details and on the terminal: a chart
+// drawn from few of the listed accessions does not look different from one drawn from all.
+void note_coverage(TaskContext& task, const char* file, std::size_t with_data, std::size_t of) {
+  task.host.note(std::string(file) + ": " + std::to_string(with_data) + " of " +
+                 std::to_string(of) + (of == 1 ? " accession" : " accessions"));
+}
+
+void draw_counts(TaskContext& task, const CountChart& chart, const FieldValues& values,
                  const ChartSettings& s) {
   plotDB::AllPlotParams p;
-  p.plot_data_dict = chart.counter(values);
+  p.plot_data_dict = chart.counter(values.texts);
   p.title = chart.title;
   p.kind = chart.kind;
   p.x_name = chart.axis;
@@ -174,6 +191,7 @@ void draw_counts(TaskContext& task, const CountChart& chart, const std::vector<s
   p.save = true;
   p.where_to_save = task.output(chart.file).string();
   drawn(chart.file, plotDB::all_plot(p));
+  note_coverage(task, chart.file, values.with_data, values.of);
 }
 
 // ---- Predicted-property charts
@@ -236,6 +254,7 @@ void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& val
   const char* solubility_file = "Predicted_Propertie(Water_Solubility1).png";
   solubility.where_to_save = task.output(solubility_file).string();
   drawn(solubility_file, plotDB::lollplot(solubility));
+  note_coverage(task, solubility_file, solubility.plot_data_dict.size(), values.size());
 
   task.host.progress(steps.before_violin);
   plotDB::ViolinParams violin;
@@ -251,6 +270,7 @@ void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& val
   task.host.progress(steps.before_violin_saved);
   charts::save_figure(figure, task.output("pKa.png").string());
   drawn("pKa.png", figure);
+  note_coverage(task, "pKa.png", pka.size(), values.size());
 
   const auto bars = [&](auto params_type, auto draw) {
     using Params = decltype(params_type);
@@ -282,8 +302,7 @@ RunOutcome single_site_run(RunHost& host, const char* name, const char* missing,
     for (const auto& [chart, steps] : charts) {
       const auto& [per_accession, before_drawing] = steps;
       // These charts are named by the field they count.
-      const std::vector<std::string> values =
-          fetch_field(task, fetcher, ids, chart->axis, per_accession);
+      const FieldValues values = fetch_field(task, fetcher, ids, chart->axis, per_accession);
       task.host.progress(before_drawing);
       draw_counts(task, *chart, values, s);
     }
@@ -342,7 +361,7 @@ std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& ta
 
 RunOutcome HMDB_plots(RunHost& host) {
   return run_task(host, {"HMDB_plots"}, [](TaskContext& task) {
-    // Each section boxes its own result; with none ticked the run ends showing nothing.
+    // Each section boxes its own result.
     task.boxes_own_results = true;
     const std::vector<std::string>& ids = accessions(
         task, "Please insert the CSV file that contains your IDs with column name (IDs_HMDB)",
@@ -354,10 +373,15 @@ RunOutcome HMDB_plots(RunHost& host) {
     const bool disposition = form.checked(kDispositionField);
     const bool biological = form.checked(kBiologicalField);
     const bool predicted = form.checked(kPredictedPropertiesField);
+    // With no section ticked the run would stay at "Loading" for ever, saying nothing.
+    if (!disposition && !biological && !predicted)
+      throw InputRejected(
+          "Please choose at least one section: Disposition, Biological Properties or Predicted "
+          "Properties");
     std::vector<plotDB::Inches> sizes;
     if (disposition || biological) sizes.push_back(kCountChart);
     if (predicted) sizes.insert(sizes.end(), {kSolubilityChart, kNewBibarChart});
-    if (!sizes.empty()) check_settings(s, sizes);
+    check_settings(s, sizes);
 
     if (disposition)
       hmdb_section(task, [&] {

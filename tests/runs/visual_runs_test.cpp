@@ -156,9 +156,13 @@ TEST_F(VisualRuns, EachHmdbSectionStartsAgainAndEndsWithItsOwnBox) {
   EXPECT_EQ(figure("pKa.png").axes[0].title, "Predicted Propertie");
   EXPECT_EQ(figure("pKa.png").axes[0].violins.size(), 2u);
 
-  // No section ticked: the run ends after its start, with no chart and no box.
-  EXPECT_EQ(run(HMDB_plots, hmdb_form({"HMDB0000122"}, false, false, false)),
-            (Events{"status Loading", "form", "progress 0", "status Loading"}));
+  // No section ticked: an "Error" box asks for one; nothing is read.
+  sites.clear_requests();
+  EXPECT_EQ(run(HMDB_plots, hmdb_form({"HMDB0000122"}, false, false, false), RunOutcome::Rejected),
+            (Events{"status Loading", "form", "progress 0", "status Loading",
+                    "error box Error: Please choose at least one section: Disposition, "
+                    "Biological Properties or Predicted Properties"}));
+  EXPECT_TRUE(sites.requests().empty());
 }
 
 TEST_F(VisualRuns, TheDispositionSectionDrawsSixChartsFromOneReadingOfEachPage) {
@@ -233,6 +237,29 @@ TEST_F(VisualRuns, RefusalsComeBeforeAnyPageIsRead) {
 
   // The all-databases run takes an empty list; with nothing to draw its charts fail.
   run(plot_metaweave1, settings({}), RunOutcome::Failed);
+}
+
+TEST_F(VisualRuns, EachChartSaysHowManyAccessionsHadItsData) {
+  RecordingHost host(out.path().string());
+  host.answer_form(settings({"T3D0120", "T3D0002", "T3D0001"}));
+  ASSERT_EQ(T3DB_plots(host), RunOutcome::Done);
+  EXPECT_EQ(host.notes(), (Texts{"Cellloc.png: 2 of 3 accessions", "Tissloc.png: 2 of 3 accessions"}));
+  // T3D0002 lists no location: it is no page that could not be read.
+  EXPECT_TRUE(host.gaps().empty());
+}
+
+TEST_F(VisualRuns, OnePkaPairGivesViolinsOfNoSpread) {
+  RecordingHost host(out.path().string());
+  drawn.clear();
+  host.answer_form(hmdb_form({"HMDB0000122"}, false, false, true));
+  ASSERT_EQ(HMDB_plots(host), RunOutcome::Done);
+  for (const charts::Violin& v : figure("pKa.png").axes[0].violins) {
+    EXPECT_EQ(v.q1, v.q3);
+    EXPECT_EQ(v.whisker_lo, v.whisker_hi);
+  }
+  EXPECT_EQ(figure("pKa.png").axes[0].violins[0].median, 11.3);
+  EXPECT_EQ(host.notes(), (Texts{"Predicted_Propertie(Water_Solubility1).png: 1 of 1 accession",
+                                 "pKa.png: 1 of 1 accession"}));
 }
 
 TEST_F(VisualRuns, EmptySettingsGiveTheDefaults) {
