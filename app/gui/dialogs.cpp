@@ -1,5 +1,6 @@
 #include "app/gui/dialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -17,6 +18,7 @@ struct Script {
   std::deque<QString> folders;
   std::vector<test_hooks::ShownMessage> messages;
   int file_choosers = 0;
+  std::vector<QUrl> opened_urls;
 };
 
 Script& script() {
@@ -74,6 +76,18 @@ QString choose_folder(QWidget* parent) {
   return QFileDialog::getExistingDirectory(parent);
 }
 
+bool open_url(const QUrl& url) {
+  {
+    Script& s = script();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled) {
+      s.opened_urls.push_back(url);
+      return true;
+    }
+  }
+  return QDesktopServices::openUrl(url);
+}
+
 namespace test_hooks {
 void enable() {
   std::lock_guard lock(script().mutex);
@@ -95,12 +109,17 @@ int file_choosers_opened() {
   std::lock_guard lock(script().mutex);
   return script().file_choosers;
 }
+std::vector<QUrl> opened_urls() {
+  std::lock_guard lock(script().mutex);
+  return script().opened_urls;
+}
 void reset() {
   std::lock_guard lock(script().mutex);
   script().files.clear();
   script().folders.clear();
   script().messages.clear();
   script().file_choosers = 0;
+  script().opened_urls.clear();
 }
 }  // namespace test_hooks
 

@@ -1,8 +1,10 @@
 #pragma once
-// Every message box and file chooser of the program goes through here, so tests can answer
-// them: a test sets the next answers, and boxes are then recorded instead of shown.
+// Every message box, file chooser and hand-over to the desktop's own applications goes through
+// here, so tests can answer them: a test sets the next answers, and boxes and opened addresses
+// are then recorded instead of shown.
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <optional>
@@ -20,9 +22,13 @@ void show_message(QWidget* parent, Box kind, const QString& title, const QString
 std::optional<QString> choose_open_file(QWidget* parent);
 /// The folder chooser; an empty text when cancelled.
 QString choose_folder(QWidget* parent);
+/// Opens `url` in the desktop's default application for it (a folder in the file manager, a
+/// picture in the picture viewer, a web page in the browser); false when the desktop could not.
+bool open_url(const QUrl& url);
 
-/// Test hooks. In test mode no box or chooser is shown: boxes are recorded and choosers take
-/// the next scripted answer (a cancel when none is left).
+/// Test hooks. In test mode no box or chooser is shown and nothing is opened: boxes and
+/// addresses are recorded, and choosers take the next scripted answer (a cancel when none is
+/// left).
 namespace test_hooks {
 struct ShownMessage {
   Box kind;
@@ -35,6 +41,8 @@ void set_next_file(std::optional<QString> answer);
 void set_next_folder(QString answer);
 std::vector<ShownMessage> shown_messages();
 int file_choosers_opened();
+/// The addresses given to open_url, in order.
+std::vector<QUrl> opened_urls();
 void reset();
 }  // namespace test_hooks
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -145,7 +144,7 @@ void MainWindow::choose_store_folder() {
 void MainWindow::open_about_page() {
   // The home page where one is set; otherwise our own box, which opens nothing on the web.
   if (const std::string page = about_page(); !page.empty())
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
+    open_url(QUrl(QString::fromStdString(page)));
   else
     show_about(this);
 }
