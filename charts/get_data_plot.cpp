@@ -66,8 +66,7 @@ Generator<ResultTable> field_tables(const FieldFetcher& fetcher,
     if (!fetcher.absorbs_failures) {
       std::optional<ResultTable> field = field_table(accession, url, what_to_get);
       if (!field)
-        throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get +
-                          "\"");
+        throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get + "\"");
       co_yield std::move(*field);
       continue;
     }

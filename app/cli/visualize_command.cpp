@@ -55,8 +55,7 @@ void add_visualize_command(CLI::App& app, Commands& commands) {
     RunAnswers answers;
     answers.folder = options->out;
     try {
-      answers.form.list(kIdsListField,
-                        read_ids_file(options->ids, columns.at(options->database)));
+      answers.form.list(kIdsListField, read_ids_file(options->ids, columns.at(options->database)));
     } catch (const std::exception& e) {
       terminal.err << "metaweave-cli: " << e.what() << "\n";
       return static_cast<int>(kUsage);

@@ -107,8 +107,14 @@ void FormDialog::add_item(QGridLayout* grid, const DialogItem& item, Actions& ac
       const std::string dialog = objectName().toStdString();
       if (const RunEntry* run = run_started_by(dialog, item.text.toStdString())) {
         const RunCompanion companion = run->companion;
-        connect(button, &QPushButton::clicked, this, [this, companion] {
-          if (panel_) companion(std::make_shared<GuiRunHost>(panel_, this));
+        std::vector<std::string> charts;
+        for (const std::string& file : run->files)
+          if (file.ends_with(".png")) charts.push_back(file);
+        connect(button, &QPushButton::clicked, this, [this, companion, charts] {
+          if (!panel_) return;
+          auto host = std::make_shared<GuiRunHost>(panel_, this);
+          if (!charts.empty()) host->offer_charts_after_result(charts);
+          companion(std::move(host));
         });
       } else if (auto it = actions.find(item.text); it != actions.end()) {
         auto action = it->second;

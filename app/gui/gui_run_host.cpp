@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "app/gui/chart_viewer.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/form_reader.h"
 #include "app/gui/output_folder.h"
@@ -42,16 +43,47 @@ void GuiRunHost::progress(int value) {
       Qt::QueuedConnection);
 }
 
+void GuiRunHost::offer_charts_after_result(std::vector<std::string> files) {
+  chart_files_ = std::move(files);
+  chart_folder_ = gui::output_folder();
+  started_ = std::filesystem::file_time_type::clock::now();
+}
+
+namespace {
+
+// The files among `names` in `folder` written since `since`: this run's charts, not those an
+// earlier run left there.
+std::vector<std::filesystem::path> written_since(const std::optional<std::string>& folder,
+                                                 const std::vector<std::string>& names,
+                                                 std::filesystem::file_time_type since) {
+  std::vector<std::filesystem::path> found;
+  if (!folder) return found;
+  for (const std::string& name : names) {
+    const std::filesystem::path path = std::filesystem::path(*folder) / name;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (!error && written >= since) found.push_back(path);
+  }
+  return found;
+}
+
+}  // namespace
+
 void GuiRunHost::message(Box kind, std::string title, std::string text) {
   require_window();
   QPointer<StatusPanel> panel = panel_;
-  std::string details = title == "Result" ? std::exchange(result_details_, {}) : std::string();
+  const bool result = title == "Result";
+  std::string details = result ? std::exchange(result_details_, {}) : std::string();
+  std::vector<std::filesystem::path> charts;
+  if (result) charts = written_since(chart_folder_, chart_files_, started_);
   QMetaObject::invokeMethod(
       qApp,
       [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text),
-       details = QString::fromStdString(details)] {
-        show_message(panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr, kind, title, text,
-                     details);
+       details = QString::fromStdString(details), charts = std::move(charts)] {
+        QWidget* window = panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr;
+        show_message(window, kind, title, text, details);
+        // Once the box is answered, what the run drew is on the screen.
+        if (!charts.empty()) offer_charts(window, charts);
       },
       Qt::BlockingQueuedConnection);
 }

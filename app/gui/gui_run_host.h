@@ -7,7 +7,10 @@
 #include <QWidget>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/runs/run_host.h"
 
@@ -35,6 +38,10 @@ class GuiRunHost : public RunHost {
   /// The window shows only the run's own progress values.
   void reading(std::size_t, std::size_t) override {}
 
+  /// After each "Result" box, on the UI thread: the charts among `files` (names in the output
+  /// folder) that this run wrote are offered in the chart viewer.
+  void offer_charts_after_result(std::vector<std::string> files);
+
  private:
   void require_window() const;
 
@@ -43,6 +50,9 @@ class GuiRunHost : public RunHost {
   QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
   std::string result_details_;  // the run's own thread only
+  std::vector<std::string> chart_files_;
+  std::optional<std::string> chart_folder_;
+  std::filesystem::file_time_type started_{};
 };
 
 }  // namespace metaweave::gui

@@ -73,8 +73,8 @@ ChartSettings read_settings(const Form& form) {
 }
 
 // The sizes of the charts, in inches, that bound a run's dpi.
-constexpr plotDB::Inches kCountChart{14, 14};        // all_plot's own size
-constexpr plotDB::Inches kSolubilityChart{13, 16};   // lollplot's size for up to 30 values
+constexpr plotDB::Inches kCountChart{14, 14};       // all_plot's own size
+constexpr plotDB::Inches kSolubilityChart{13, 16};  // lollplot's size for up to 30 values
 const plotDB::Inches kNewBibarChart = plotDB::NewBibarParams{}.W_and_H;
 const plotDB::Inches kBibarChart = plotDB::BibarParams{}.W_and_H;
 
@@ -461,7 +461,8 @@ RunOutcome plot_metaweave1(RunHost& host) {
     for (const std::string& id : ids) {
       // Each accession from its own database: "T3D" anywhere in it, else its first four letters.
       const std::string db = id.find("T3D") != std::string::npos ? "T3D" : id.substr(0, 4);
-      for (ResultTable& table : All_in_DB::PredProp_all({id}, db)) tables.push_back(std::move(table));
+      for (ResultTable& table : All_in_DB::PredProp_all({id}, db))
+        tables.push_back(std::move(table));
       task.host.reading(tables.size(), ids.size());
     }
     task.host.progress(20);
@@ -483,21 +484,49 @@ void plot_metaweave1_thread(std::shared_ptr<RunHost> host) { start_run_thread("p
 std::vector<RunEntry> visual_run_entries() {
   const std::vector<std::string> predicted{"Predicted_Propertie(Water_Solubility1).png", "pKa.png",
                                            "pKa_StrongestAcidic.png", "pKa_StrongestBasic.png"};
-  std::vector<std::string> hmdb{"Route.png", "Source.png",  "organC.png",  "subC.png",
-                                "Cell.png",  "BioF.png",    "BioSloc.png", "Cellloc.png",
-                                "Tissloc.png"};
+  std::vector<std::string> hmdb{"Route.png", "Source.png",  "organC.png",  "subC.png",   "Cell.png",
+                                "BioF.png",  "BioSloc.png", "Cellloc.png", "Tissloc.png"};
   hmdb.insert(hmdb.end(), predicted.begin(), predicted.end());
   return {
-      {"HMDB_plots", HMDB_plots, HMDB_plots_thread, "visualize_toplevel_hmdb", "Run",
-       {"visualize", "hmdb"}, "HMDB", hmdb},
-      {"LMDB_plots", LMDB_plots, LMDB_plots_thread, "visualize_toplevel_lmdb", "Run",
-       {"visualize", "lmdb"}, "LMDB", {"BioTissloc.png"}},
-      {"YMDB_plots", YMDB_plots, YMDB_plots_thread, "visualize_toplevel_ymdb", "Run",
-       {"visualize", "ymdb"}, "YMDB", {"Cellloc.png"}},
-      {"T3DB_plots", T3DB_plots, T3DB_plots_thread, "visualize_toplevel_t3db", "Run",
-       {"visualize", "t3db"}, "T3DB", {"Cellloc.png", "Tissloc.png"}},
-      {"plot_metaweave1", plot_metaweave1, plot_metaweave1_thread,
-       "visualize_toplevel_all_data_base", "Run", {"visualize", "all"}, "all databases",
+      {"HMDB_plots",
+       HMDB_plots,
+       HMDB_plots_thread,
+       "visualize_toplevel_hmdb",
+       "Run",
+       {"visualize", "hmdb"},
+       "HMDB",
+       hmdb},
+      {"LMDB_plots",
+       LMDB_plots,
+       LMDB_plots_thread,
+       "visualize_toplevel_lmdb",
+       "Run",
+       {"visualize", "lmdb"},
+       "LMDB",
+       {"BioTissloc.png"}},
+      {"YMDB_plots",
+       YMDB_plots,
+       YMDB_plots_thread,
+       "visualize_toplevel_ymdb",
+       "Run",
+       {"visualize", "ymdb"},
+       "YMDB",
+       {"Cellloc.png"}},
+      {"T3DB_plots",
+       T3DB_plots,
+       T3DB_plots_thread,
+       "visualize_toplevel_t3db",
+       "Run",
+       {"visualize", "t3db"},
+       "T3DB",
+       {"Cellloc.png", "Tissloc.png"}},
+      {"plot_metaweave1",
+       plot_metaweave1,
+       plot_metaweave1_thread,
+       "visualize_toplevel_all_data_base",
+       "Run",
+       {"visualize", "all"},
+       "all databases",
        predicted},
   };
 }

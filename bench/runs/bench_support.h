@@ -43,7 +43,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
   return text;
 }
 
-
 /// Writes `count` HMDB entry pages (HMDB0001000, HMDB0001001, …) into `fixtures`, each a copy
 /// of `page_file` naming its own accession; returns the text of an IDs file listing them.
 inline std::string write_entry_pages(const std::filesystem::path& fixtures,

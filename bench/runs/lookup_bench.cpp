@@ -17,7 +17,6 @@
 #include "sample_sites/sample_sites.h"
 #include "tests/support/temp_dir.h"
 
-
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 100;
   const int delay_ms = argc > 2 ? std::atoi(argv[2]) : 20;

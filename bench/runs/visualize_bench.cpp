@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   metaweave::testing::TempDir fixtures, out;
   std::vector<std::string> ids;
   {
-    const std::string listed = metaweave::bench::write_entry_pages(fixtures.path(), page_file, count);
+    const std::string listed =
+        metaweave::bench::write_entry_pages(fixtures.path(), page_file, count);
     for (std::size_t at = listed.find('\n') + 1; at < listed.size(); at = listed.find('\n', at) + 1)
       ids.push_back(listed.substr(at, listed.find('\n', at) - at));
   }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -746,8 +747,13 @@ class GuiTest : public QObject {
         {open_lmdb_window, "visualize_toplevel_lmdb", "RUVIrazer", 0, {3, 0}, {3, 2}, {2, 1}},
         {open_ymdb_window, "visualize_toplevel_ymdb", "DIZUdaruv", 0, {3, 0}, {3, 2}, {2, 1}},
         {open_t3db_window, "visualize_toplevel_t3db", "Z3UVizodi", 0, {3, 0}, {3, 2}, {2, 1}},
-        {open_all_databases_window, "visualize_toplevel_all_data_base", "Metaweave", 0, {3, 0},
-         {3, 2}, {2, 1}},
+        {open_all_databases_window,
+         "visualize_toplevel_all_data_base",
+         "Metaweave",
+         0,
+         {3, 0},
+         {3, 2},
+         {2, 1}},
     };
     for (const Dialog& d : dialogs) {
       RunWindow* window = d.open();
@@ -810,6 +816,12 @@ class GuiTest : public QObject {
     QVERIFY(std::filesystem::exists(*dir_ / "out" / "BioTissloc.png"));
     QCOMPARE(QImage(QString::fromStdString((*dir_ / "out" / "BioTissloc.png").string())).width(),
              13 * 30);
+    // After the box, the chart viewer shows what the run drew.
+    QTRY_COMPARE(windows_named("chart_viewer").size(), std::size_t(1));
+    auto* list = windows_named("chart_viewer").front()->findChild<QListWidget*>("charts");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QString("BioTissloc.png"));
+    windows_named("chart_viewer").front()->close();
   }
 
   void theHmdbVisualizeDialogReportsToItsOwnPanel() {
@@ -834,6 +846,12 @@ class GuiTest : public QObject {
     QCOMPARE(bar->value(), 100);
     QCOMPARE(window->progress_value(), 0);  // the window's own bar is not the run's
     QVERIFY(std::filesystem::exists(*dir_ / "out" / "pKa_StrongestBasic.png"));
+    // Only the charts of this run's section, not the row's others.
+    QTRY_COMPARE(windows_named("chart_viewer").size(), std::size_t(1));
+    auto* list = windows_named("chart_viewer").front()->findChild<QListWidget*>("charts");
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->item(1)->text(), QString("pKa.png"));
+    windows_named("chart_viewer").front()->close();
   }
 
   void folderChooserSetsAndCancelClears() {

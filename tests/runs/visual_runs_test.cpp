@@ -103,8 +103,7 @@ TEST_F(VisualRuns, TheSingleSiteRunsFollowTheirStages) {
     SCOPED_TRACE(c.ids.front());
     Events expected{"status Loading", "form", "progress 10", "status Loading"};
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
-    for (const std::string& e :
-         {std::string("progress 100"), std::string("status Done"), kResult})
+    for (const std::string& e : {std::string("progress 100"), std::string("status Done"), kResult})
       expected.push_back(e);
     EXPECT_EQ(run(c.run, settings(c.ids)), expected);
   }
@@ -139,18 +138,18 @@ TEST_F(VisualRuns, CountingChartsCarryTheirCountsTitlesAndSizes) {
 TEST_F(VisualRuns, EachHmdbSectionStartsAgainAndEndsWithItsOwnBox) {
   const Events events =
       run(HMDB_plots, hmdb_form({"HMDB0000122", "HMDB0000064"}, false, true, true));
-  const Events expected{
-      "status Loading", "form", "progress 0", "status Loading",
-      // Biological Properties
-      "status Loading", "progress 0", "progress 10", "progress 20", "progress 30", "progress 30",
-      "progress 40", "file BioSloc.png", "progress 50", "progress 60", "progress 60",
-      "progress 70", "file Cellloc.png", "progress 80", "progress 90", "progress 90",
-      "progress 95", "file Tissloc.png", "status Done", "progress 100", kResult,
-      // Predicted Properties
-      "status Loading", "progress 0", "progress 10", "progress 20", "progress 30",
-      "file Predicted_Propertie(Water_Solubility1).png", "progress 50", "progress 70",
-      "file pKa.png", "file pKa_StrongestAcidic.png", "file pKa_StrongestBasic.png",
-      "status Done", "progress 100", kResult};
+  const Events expected{"status Loading", "form", "progress 0", "status Loading",
+                        // Biological Properties
+                        "status Loading", "progress 0", "progress 10", "progress 20", "progress 30",
+                        "progress 30", "progress 40", "file BioSloc.png", "progress 50",
+                        "progress 60", "progress 60", "progress 70", "file Cellloc.png",
+                        "progress 80", "progress 90", "progress 90", "progress 95",
+                        "file Tissloc.png", "status Done", "progress 100", kResult,
+                        // Predicted Properties
+                        "status Loading", "progress 0", "progress 10", "progress 20", "progress 30",
+                        "file Predicted_Propertie(Water_Solubility1).png", "progress 50",
+                        "progress 70", "file pKa.png", "file pKa_StrongestAcidic.png",
+                        "file pKa_StrongestBasic.png", "status Done", "progress 100", kResult};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(figure("Cellloc.png").width_in, 17);
   EXPECT_EQ(figure("pKa.png").axes[0].title, "Predicted Propertie");
@@ -166,16 +165,16 @@ TEST_F(VisualRuns, EachHmdbSectionStartsAgainAndEndsWithItsOwnBox) {
 }
 
 TEST_F(VisualRuns, TheDispositionSectionDrawsSixChartsFromOneReadingOfEachPage) {
-  const Events events = run(HMDB_plots, hmdb_form({"HMDB0000122", "HMDB0000064"}, true, false,
-                                                  false));
+  const Events events =
+      run(HMDB_plots, hmdb_form({"HMDB0000122", "HMDB0000064"}, true, false, false));
   EXPECT_EQ(files_drawn(),
             (Texts{"Route.png", "Source.png", "organC.png", "subC.png", "Cell.png", "BioF.png"}));
   EXPECT_EQ(sites.requests().size(), 2u);
   Events progress;
   for (const std::string& e : events)
     if (e.rfind("progress", 0) == 0) progress.push_back(e.substr(9));
-  EXPECT_EQ(progress, (Events{"0", "0", "10", "30", "30", "40", "50", "60", "70", "80", "90",
-                              "100"}));
+  EXPECT_EQ(progress,
+            (Events{"0", "0", "10", "30", "30", "40", "50", "60", "70", "80", "90", "100"}));
   EXPECT_EQ(figure("subC.png").axes[0].x.tick_label_rotation, 45);
   EXPECT_EQ(figure("subC.png").width_in, 13);
   EXPECT_EQ(figure("organC.png").axes[0].title, "Disposition (Biological location)");
@@ -183,8 +182,8 @@ TEST_F(VisualRuns, TheDispositionSectionDrawsSixChartsFromOneReadingOfEachPage) 
 
 TEST_F(VisualRuns, PkaBarsRunFromTheHighestAndTheAllDatabasesRunReadsEachSite) {
   // HMDB0000001 has a solubility and one pKa: in the solubility chart only.
-  run(plot_metaweave1, settings({"HMDB0000122", "LMDB00001", "T3D0120", "HMDB0000064",
-                                 "HMDB0000001"}));
+  run(plot_metaweave1,
+      settings({"HMDB0000122", "LMDB00001", "T3D0120", "HMDB0000064", "HMDB0000001"}));
   Texts sites_asked;
   for (const std::string& r : sites.requests()) sites_asked.push_back(r.substr(0, 6));
   EXPECT_EQ(sites_asked, (Texts{"/hmdb/", "/lmdb/", "/t3db/", "/hmdb/", "/hmdb/"}));
@@ -220,8 +219,7 @@ TEST_F(VisualRuns, RefusalsComeBeforeAnyPageIsRead) {
       {T3DB_plots, settings({"T3D0001"}, "-3"), RunOutcome::Rejected, "from 1 to 1428"},
       {HMDB_plots, hmdb_form({"HMDB0000122"}, false, false, true).text(kDpiField, "1200"),
        RunOutcome::Rejected, "from 1 to 1154"},
-      {plot_metaweave1, settings({"HMDB0000122"}, "1300"), RunOutcome::Rejected,
-       "from 1 to 1240"},
+      {plot_metaweave1, settings({"HMDB0000122"}, "1300"), RunOutcome::Rejected, "from 1 to 1240"},
       {YMDB_plots, settings({"YMDB00001"}, "6OO"), RunOutcome::Failed,
        "dpi is not a whole number: \"6OO\""},
       {YMDB_plots, settings({"YMDB00001"}, "20", "sepia"), RunOutcome::Failed, "sepia"},
@@ -243,7 +241,8 @@ TEST_F(VisualRuns, EachChartSaysHowManyAccessionsHadItsData) {
   RecordingHost host(out.path().string());
   host.answer_form(settings({"T3D0120", "T3D0002", "T3D0001"}));
   ASSERT_EQ(T3DB_plots(host), RunOutcome::Done);
-  EXPECT_EQ(host.notes(), (Texts{"Cellloc.png: 2 of 3 accessions", "Tissloc.png: 2 of 3 accessions"}));
+  EXPECT_EQ(host.notes(),
+            (Texts{"Cellloc.png: 2 of 3 accessions", "Tissloc.png: 2 of 3 accessions"}));
   // T3D0002 lists no location: it is no page that could not be read.
   EXPECT_TRUE(host.gaps().empty());
 }
@@ -288,9 +287,11 @@ TEST(GatherPredicted, ReadsTheFirstRowOfEachPropertyAndTheLastTableOfEachAccessi
     return t;
   };
   const std::vector<PredictedValues> got = gather_predicted({
-      table("A", {{"Water Solubility", "0.5 g/L"}, {"Water Solubility", "9 g/L"},
+      table("A", {{"Water Solubility", "0.5 g/L"},
+                  {"Water Solubility", "9 g/L"},
                   {"pKa (Strongest Acidic)", "4.2"}}),
-      table("B", {{"Water Solubility", "NA"}, {"pKa (Strongest Acidic)", "1.5 (est)"},
+      table("B", {{"Water Solubility", "NA"},
+                  {"pKa (Strongest Acidic)", "1.5 (est)"},
                   {"pKa (Strongest Basic)", " -2 "}}),
       table("A", {{"Water Solubility", "7e-3 g/L"}, {"pKa (Strongest Basic)", "8"}}),
   });
