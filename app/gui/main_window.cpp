@@ -76,17 +76,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
       {"YMDB.png", 100, 200, open_ymdb_window},
       {"T3DB.png", 700, 200, open_t3db_window},
       {"logo.v1.png", 390, 80, open_all_databases_window},
+      {"ReSpect.png", 390, 300, open_respect_window},
   };
   for (const Opener& o : openers) {
     auto* button = image_button(area, o.image, o.x, o.y);
     auto open = o.open;
     connect(button, &QPushButton::clicked, this, [open] { open(); });
   }
-  // The ReSpect window is not built yet.
-  auto* respect = image_button(area, "ReSpect.png", 390, 300);
-  respect->setEnabled(false);
-  respect->setToolTip("Not available in this version");
-
   auto* powered = new QLabel("Powered and supported by:", area);
   powered->move(10, 470);
   picture(area, "IM1.png", 150, 500);

@@ -9,10 +9,11 @@
 #include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
+#include "app/gui/respect_dialogs.h"
 #include "app/gui/search_dialogs.h"
 #include "app/gui/spectrum_dialogs.h"
-#include "app/gui/visual_dialogs.h"
 #include "app/gui/status_panel.h"
+#include "app/gui/visual_dialogs.h"
 #include "app/runs/run_table.h"
 
 namespace metaweave::gui {
@@ -143,6 +144,19 @@ const WindowDesign kT3db{.object_name = "GUI_T3DB",
                                      {"Visualize", 1, 0, opens<visualize_toplevel_t3db>},
                                      {"KEGG pathways", 2, 0}}};
 
+// The ReSpect window: its own status label and 200-pixel bar, 5 pixels left and right and 10
+// above and below.
+const WindowDesign kRespect{
+    .object_name = "GUI_Res",
+    .title = "VerUZirora",
+    .status = {.row = 2, .column = 1, .anchor = kLowerRight, .margins = {5, 10, 5, 10}},
+    .progress = {.row = 2, .column = 2, .anchor = kLowerRight, .margins = {5, 10, 5, 10}},
+    .progress_length = 200,
+    .buttons = {{"Search using IDs", 0, 0},
+                {"Searching by Keywords", 0, 1, opens<Keyword_toplevel_res>},
+                {"Draw peaks", 0, 2},
+                {"KEGG pathways", 1, 0}}};
+
 RunWindow* open(const WindowDesign& design) {
   auto* window = new RunWindow(design);
   window->show();
@@ -152,7 +166,8 @@ RunWindow* open(const WindowDesign& design) {
 }  // namespace
 
 const std::vector<WindowDesign>& window_designs() {
-  static const std::vector<WindowDesign> designs = {kAllDatabases, kHmdb, kLmdb, kYmdb, kT3db};
+  static const std::vector<WindowDesign> designs = {kAllDatabases, kHmdb, kLmdb,
+                                                    kYmdb,         kT3db, kRespect};
   return designs;
 }
 
@@ -167,6 +182,9 @@ RunWindow* open_lmdb_window() {
 }
 RunWindow* open_ymdb_window() {
   return open(kYmdb);
+}
+RunWindow* open_respect_window() {
+  return open(kRespect);
 }
 RunWindow* open_t3db_window() {
   return open(kT3db);

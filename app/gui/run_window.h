@@ -60,6 +60,8 @@ RunWindow* open_hmdb_window();
 RunWindow* open_lmdb_window();
 RunWindow* open_ymdb_window();
 RunWindow* open_t3db_window();
+/// The ReSpect window ("GUI_Res").
+RunWindow* open_respect_window();
 
 /// The designs of those windows, by object name, for the tests of their grids.
 const std::vector<WindowDesign>& window_designs();

@@ -125,9 +125,9 @@ class GuiTest : public QObject {
       const char* image;
       QPoint at;
       bool enabled;
-    } buttons[] = {{"HMDB.png", {100, 0}, true},       {"LMDB.png", {700, 0}, true},
-                   {"YMDB.png", {100, 200}, true},     {"T3DB.png", {700, 200}, true},
-                   {"ReSpect.png", {390, 300}, false}, {"logo.v1.png", {390, 80}, true}};
+    } buttons[] = {{"HMDB.png", {100, 0}, true},      {"LMDB.png", {700, 0}, true},
+                   {"YMDB.png", {100, 200}, true},    {"T3DB.png", {700, 200}, true},
+                   {"ReSpect.png", {390, 300}, true}, {"logo.v1.png", {390, 80}, true}};
     for (const auto& b : buttons) {
       QPushButton* found = button(window.centralWidget(), b.image);
       QVERIFY2(found, b.image);
@@ -223,6 +223,16 @@ class GuiTest : public QObject {
           {"TMSS", 1, 2},
           {"Visualize", 1, 0},
           {"KEGG pathways", 2, 0}},
+         {1, 2},
+         {2, 2},
+         200},
+        {open_respect_window,
+         "GUI_Res",
+         "VerUZirora",
+         {{"Search using IDs", 0, 0},
+          {"Searching by Keywords", 0, 1},
+          {"Draw peaks", 0, 2},
+          {"KEGG pathways", 1, 0}},
          {1, 2},
          {2, 2},
          200},
