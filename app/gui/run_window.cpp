@@ -9,6 +9,7 @@
 #include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
+#include "app/gui/pathway_dialogs.h"
 #include "app/gui/respect_dialogs.h"
 #include "app/gui/search_dialogs.h"
 #include "app/gui/spectrum_dialogs.h"
@@ -107,7 +108,7 @@ const WindowDesign kHmdb{.object_name = "GUI_HMDB",
                                      {"MSS", 0, 2, opens<LCMS_toplevel_hmdb>},
                                      {"TMSS", 1, 2, opens<LCMSMS_toplevel_hmdb>},
                                      {"Visualize", 2, 0, opens<visualize_toplevel_hmdb>},
-                                     {"Get SMPDB pathway", 1, 0}}};
+                                     {"Get SMPDB pathway", 1, 0, opens<smpdb_toplevel_hmdb>}}};
 
 const WindowDesign kLmdb{.object_name = "GUI_LMDB",
                          .title = "RUVIrazer",

@@ -150,9 +150,7 @@ class GuiTest : public QObject {
     QWidget* all = windows_named("GUI_ALL").front();
     QCOMPARE(all->windowTitle(), QString("Metaweave"));
     QCOMPARE(windows_named("GUI_HMDB").front()->windowTitle(), QString("VOZEvedid"));
-    // Buttons whose dialogs are not built yet are there, greyed out.
     QVERIFY(button(all, "Search using IDs")->isEnabled());
-    QVERIFY(!button(windows_named("GUI_HMDB").front(), "Get SMPDB pathway")->isEnabled());
   }
 
   void runWindowGrids() {

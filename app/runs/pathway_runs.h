@@ -1,0 +1,18 @@
+#pragma once
+// The pathway runs: the SMPDB pathways of an IDs file's HMDB accessions ("Get SMPDB pathway"),
+// and the KEGG pathways of the compounds that LMDB and T3DB entries name ("KEGG pathways").
+
+#include <memory>
+#include <vector>
+
+#include "app/runs/run_host.h"
+#include "app/runs/task_frame.h"
+
+namespace metaweave {
+
+// The SMPDB dialog's fields, by the names the dialog gives them and the command line fills.
+inline constexpr const char* kSmpdbFilterField = "filter_smpdb";    // 1 to 6; none: no filter
+inline constexpr const char* kSmpdbImageField = "image_smpdb";      // "Download pathways image"
+inline constexpr const char* kSmpdbMembersField = "pathway_smpdb";  // "Get all metabolites involved"
+
+}  // namespace metaweave
