@@ -534,6 +534,8 @@ def main():
     searches()
     spectrum_searches()
     browse_pages()
+    smpdb_pages()
+    kegg_entries()
 
 
 # --- The searches: results pages of the text search (/unearth/q) and the mass listings
@@ -1080,6 +1082,308 @@ page /compounds browse/compounds.html
 page /categories browse/categories/protein_{protein}.html
 page /categories browse/categories/pesticide_{pesticide}_{page}.html paged=page after-last=last
 page /categories browse/categories/all_{page}.html paged=page empty=browse/categories/empty.html
+""")
+
+
+# --- SMPDB: the results pages of the pathway search, and the exports of the pathways (PWML,
+# BioPAX, SVG image).
+
+# pathway id: name as the PWML export writes it, subject
+SMPDB_PATHWAYS = {
+    "SMP0000055": ("Glycolysis", "Metabolic"),
+    "SMP0000031": ("Gluconeogenesis", "Metabolic"),
+    "SMP0000057": ("Galactose Metabolism", "Metabolic"),
+    # Another pathway under the same name.
+    "SMP0000058": ("Galactose Metabolism", "Metabolic"),
+    "SMP0000014": ("Fructose and Mannose Degradation", "Metabolic"),
+    "SMP0000020": ("Arginine &amp; Proline Metabolism", "Metabolic"),
+    "SMP0000004": ("Glycine and Serine Metabolism", "Metabolic"),
+    "SMP0000654": ("Metformin Action Pathway", "Drug Action"),
+    "SMP0000431": ("Acarbose Action Pathway", "Drug Action"),
+}
+
+
+def smpdb_frame(title, body):
+    """A page of the SMPDB site. Its script says "next" on every page, hits or none."""
+    return ('<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+            "<title>%s - SMPDB</title>\n"
+            "<script>\n  // Loads the next row of thumbnails once the reader nears the end.\n"
+            '  document.addEventListener("scroll", function () {\n'
+            '    if (window.innerHeight + window.scrollY > document.body.offsetHeight - 200)\n'
+            '      loadThumbnails("next");\n  });\n</script>\n'
+            "</head>\n<body>\n"
+            '<nav class="navbar"><a class="navbar-brand" href="/">SMPDB</a> '
+            '<a href="/view">Browse</a> <a href="/search">Search</a> '
+            '<a href="/downloads">Downloads</a></nav>\n'
+            '<main class="container">\n<h1>%s</h1>\n%s</main>\n'
+            "<footer><p>Sample pages for the tests and the demo mode of Metaweave.</p></footer>\n"
+            "</body>\n</html>\n" % (title, title, body))
+
+
+def smpdb_pager(query, page, pages, next_on_last=False):
+    """The pager: a link per page, and "Next" linking the page after; on the last page a
+    "Next" that links nowhere (or, for a site that clamps its pages, one that does)."""
+    if pages <= 1 and not next_on_last:
+        return ""
+    href = "/search?page=%d&amp;" + query
+    items = ['<li class="prev%s">%s</li>' % (
+        " disabled" if page == 1 else "",
+        "<span>&lsaquo; Prev</span>" if page == 1
+        else '<a rel="prev" href="%s">&lsaquo; Prev</a>' % (href % (page - 1)))]
+    for n in range(1, pages + 1):
+        items.append('<li class="active"><span>%d</span></li>' % n if n == page
+                     else '<li><a href="%s">%d</a></li>' % (href % n, n))
+    if page < pages or next_on_last:
+        items.append('<li class="next"><a rel="next" href="%s">Next &rsaquo;</a></li>'
+                     % (href % (page + 1)))
+    else:
+        items.append('<li class="next disabled"><span>Next &rsaquo;</span></li>')
+    return '<ul class="pagination">\n%s\n</ul>\n' % "\n".join(items)
+
+
+def smpdb_results(accession, subject, hits, page, pages, note="", next_on_last=False):
+    query = "q=%s" % accession + ("&amp;subject=%s" % subject if subject else "")
+    blocks = []
+    for pathway in hits:
+        name, kind = SMPDB_PATHWAYS[pathway]
+        blocks.append('<div class="search-result">\n'
+                      '<a class="thumbnail" href="/view/%s"><img src="/view/%s/thumb.png" '
+                      'alt="%s"></a>\n<h3><a href="/view/%s">%s</a></h3>\n'
+                      '<p class="pathway-id">%s &middot; %s</p>\n'
+                      "<p>%s takes part in this pathway.%s</p>\n</div>\n"
+                      % (pathway, pathway, name, pathway, name, pathway, kind, accession, note))
+    summary = "Pathways with %s, page %d of %d" % (accession, page, pages)
+    return smpdb_frame("Search results", '<p class="summary">%s</p>\n%s%s' % (
+        summary, "".join(blocks), smpdb_pager(query, page, pages, next_on_last)))
+
+
+def pwml(pathway, cached_name):
+    """A PWML export; `cached_name` is the element as written, or "" for none."""
+    name, subject = SMPDB_PATHWAYS[pathway]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<super-pathway-visualization>\n'
+            '  <pathway-visualization-contexts type="array">\n'
+            "    <pathway-visualization-context>\n"
+            '      <id type="integer">%d</id>\n      <width type="float">1200.0</width>\n'
+            "    </pathway-visualization-context>\n  </pathway-visualization-contexts>\n"
+            "  <pathway>\n    <smpdb-id>%s</smpdb-id>\n    <name>%s</name>\n"
+            "    <subject>%s</subject>\n%s    <description>The %s pathway.</description>\n"
+            "  </pathway>\n</super-pathway-visualization>\n"
+            % (int(pathway[3:]), pathway, name, subject, cached_name, name))
+
+
+BP_STRING = 'rdf:datatype="http://www.w3.org/2001/XMLSchema#string"'
+
+
+def bp_block(kind, n, name=None, start=None):
+    """A BioPAX element of `kind` with a display name (None: without one)."""
+    tag = start or '<bp:%s rdf:about="#%s/%d">' % (kind, kind, n)
+    display = ("  <bp:displayName %s>%s</bp:displayName>\n" % (BP_STRING, name)
+               if name is not None else "")
+    return ("%s\n%s  <bp:comment %s>Sample element %d.</bp:comment>\n</bp:%s>\n"
+            % (tag, display, BP_STRING, n, kind))
+
+
+def small_molecule(n, name, start=None):
+    """A small molecule, its reference (whose display name is not the molecule's) beside it."""
+    return (bp_block("SmallMolecule", n, name, start).replace(
+                "  <bp:comment", '  <bp:entityReference rdf:resource="#SmallMoleculeReference/%d"/>'
+                "\n  <bp:comment" % n, 1) +
+            bp_block("SmallMoleculeReference", n, "Reference %d" % n))
+
+
+def biopax(pathway, blocks):
+    name = SMPDB_PATHWAYS[pathway][0]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#" '
+            'xmlns:bp="http://www.biopax.org/release/biopax-level3.owl#" '
+            'xml:base="http://smpdb.ca/pathways/#">\n'
+            '<owl:Ontology xmlns:owl="http://www.w3.org/2002/07/owl#" rdf:about=""/>\n'
+            '<bp:Pathway rdf:about="#%s">\n  <bp:displayName %s>%s</bp:displayName>\n'
+            "</bp:Pathway>\n%s</rdf:RDF>\n" % (pathway, BP_STRING, name, "".join(blocks)))
+
+
+def svg_image(pathway):
+    name = SMPDB_PATHWAYS[pathway][0]
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="no"?>\n'
+            '<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" '
+            '"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd">\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="120" '
+            'viewBox="0 0 240 120">\n  <title>%s</title>\n'
+            '  <rect x="10" y="10" width="220" height="100" rx="8" fill="#e8f1fb" '
+            'stroke="#3a6ea5"/>\n  <text x="120" y="65" text-anchor="middle" '
+            'font-family="sans-serif" font-size="14">%s (%s)</text>\n</svg>\n'
+            % (name, name, pathway))
+
+
+def smpdb_pages():
+    # Searches. D-Glucose: two pages, the second shows a pathway of the first again and is the
+    # last (its "Next" links nowhere); with the subject "Drug Action" two pages too. Creatine:
+    # one page without a pager. 2-Ketobutyric acid: one page that names a pathway by an id
+    # with an eighth digit and one with a letter. 1-Methylhistidine: a site whose pager links
+    # a next page on every page and answers every page past the second with the second.
+    # Everything else (1,3-Diaminopropane among them) finds nothing.
+    searches = [("HMDB0000122", "", [["SMP0000055", "SMP0000031", "SMP0000057"],
+                                     ["SMP0000014", "SMP0000055", "SMP0000058"]]),
+                ("HMDB0000122", "Drug+Action", [["SMP0000654"], ["SMP0000431"]]),
+                ("HMDB0000064", "", [["SMP0000020", "SMP0000004"]])]
+    for accession, subject, pages in searches:
+        for n, hits in enumerate(pages, 1):
+            write("smpdb/search/%s_%s_%d.html" % (accession, subject.replace("+", "_"), n),
+                  smpdb_results(accession, subject, hits, n, len(pages)))
+    write("smpdb/search/HMDB0000005__1.html",
+          smpdb_results("HMDB0000005", "", ["SMP0000057"], 1, 1,
+                        note=" Listed before as SMP00000313 and SMP000005b."))
+    for n, hits in enumerate([["SMP0000004"], ["SMP0000020"]], 1):
+        write("smpdb/clamped/HMDB0000001__%d.html" % n,
+              smpdb_results("HMDB0000001", "", hits, n, 2, next_on_last=True))
+    write("smpdb/search/no_hits.html", smpdb_frame(
+        "Search results", '<p class="summary">No pathways were found. Try the next '
+        "search with another metabolite.</p>\n"))
+
+    # PWML exports. Gluconeogenesis lacks the cached name; Fructose and Mannose Degradation's
+    # export closes the element before it opens it.
+    for pathway, (name, _) in SMPDB_PATHWAYS.items():
+        cached = "    <cached-name>%s</cached-name>\n" % name
+        if pathway == "SMP0000031":
+            cached = ""
+        elif pathway == "SMP0000014":
+            cached = "    </cached-name>\n    <cached-name>%s\n" % name
+        write("smpdb/view/%s/pwml_markup.xml" % pathway, pwml(pathway, cached))
+
+    # BioPAX exports. Glycolysis: Greek letters by number, a name padded with blanks and line
+    # breaks, a name twice, an escaped ampersand without a numeric reference, a molecule
+    # without a display name, an rdf:ID start tag, and proteins beside them.
+    write("smpdb/view/SMP0000055/owl_markup.xml", biopax("SMP0000055", [
+        small_molecule(1, "&#946;-D-Glucose"),
+        bp_block("Protein", 1, "Hexokinase-1"),
+        small_molecule(2, "&#945;-D-Glucose 6-phosphate"),
+        small_molecule(3, "ATP"),
+        small_molecule(4, "ADP", start='<bp:SmallMolecule rdf:ID="SmallMolecule4">'),
+        small_molecule(5, "\n    Pyruvic acid  \n  "),
+        small_molecule(6, "ATP"),
+        small_molecule(7, "NAD &amp; NADH"),
+        small_molecule(8, None),
+        bp_block("Protein", 2, "Pyruvate kinase PKLR")]))
+    # Galactose Metabolism: a name holding two Greek letters (only the first rule applies),
+    # delta and gamma, an escaped ampersand before another numeric reference, an empty name.
+    write("smpdb/view/SMP0000057/owl_markup.xml", biopax("SMP0000057", [
+        small_molecule(1, "&#945;,&#946;-Trehalose"),
+        small_molecule(2, "&#948;-Aminolevulinic acid"),
+        small_molecule(3, "&#947;-Aminobutyric acid"),
+        small_molecule(4, "Coenzyme Q &amp; cytochrome c (2&#8242;)"),
+        small_molecule(5, ""),
+        bp_block("Protein", 1, "Galactokinase")]))
+    write("smpdb/view/SMP0000058/owl_markup.xml", biopax("SMP0000058", [
+        small_molecule(1, "D-Galactose"), small_molecule(2, "UDP-glucose")]))
+    # Gluconeogenesis: molecules without a cached pathway name.
+    write("smpdb/view/SMP0000031/owl_markup.xml", biopax("SMP0000031", [
+        small_molecule(1, "Oxalacetic acid"), small_molecule(2, "Phosphoenolpyruvic acid")]))
+    # Fructose and Mannose Degradation: three small-molecule start tags, two end tags.
+    broken = small_molecule(3, "D-Mannose").replace("</bp:SmallMolecule>\n", "", 1)
+    write("smpdb/view/SMP0000014/owl_markup.xml", biopax("SMP0000014", [
+        small_molecule(1, "D-Fructose"), small_molecule(2, "Mannose 6-phosphate"), broken]))
+    # Arginine & Proline Metabolism: proteins only.
+    write("smpdb/view/SMP0000020/owl_markup.xml", biopax("SMP0000020", [
+        bp_block("Protein", 1, "Arginase-1"), bp_block("Protein", 2, "Ornithine aminotransferase")]))
+    for pathway in ("SMP0000004", "SMP0000654", "SMP0000431"):
+        write("smpdb/view/%s/owl_markup.xml" % pathway,
+              biopax(pathway, [small_molecule(1, "Water"), small_molecule(2, "Glycine")]))
+
+    # Images: every pathway's but Gluconeogenesis', whose export is an error page that the site
+    # answers with 200.
+    for pathway in SMPDB_PATHWAYS:
+        if pathway != "SMP0000031":
+            write("smpdb/view/%s/simple_vector_image.svg" % pathway, svg_image(pathway))
+    write("smpdb/view/SMP0000031/simple_vector_image.html", smpdb_frame(
+        "We're sorry, but something went wrong", "<p>The image could not be drawn.</p>\n"))
+
+    write("smpdb/routes.txt", ROUTES_HEAD + """# Search, paged: search/<accession>_<subject>_<page>.html (the blank of a subject read as
+# "_"), a page past the last one and every other accession the page without hits. Ahead of it,
+# the searches whose pager links a next page on every page and whose site answers every page
+# past the last with the last (clamped/).
+page /search clamped/{q}_{subject}_{page}.html paged=page after-last=last
+page /search search/{q}_{subject}_{page}.html paged=page empty=search/no_hits.html
+# Exports: view/<pathway id>/<type>.xml (PWML, BioPAX), .svg (the image), .html (an export
+# that the site answers with an error page and status 200).
+page /view/*/download view/{1}/{type}.xml
+page /view/*/download view/{1}/{type}.svg
+page /view/*/download view/{1}/{type}.html
+""")
+
+
+# --- KEGG: compound entries as the REST service's "get" sends them.
+
+def kegg_field(name, lines):
+    """A field: its name in the first twelve columns of its first line, the other lines
+    indented by twelve blanks."""
+    return "".join("%-12s%s\n" % (name if i == 0 else "", line) for i, line in enumerate(lines))
+
+
+def kegg_compound(entry, names, formula, mass, fields):
+    text = "%-12s%-28sCompound\n" % ("ENTRY", entry)
+    text += kegg_field("NAME", [n + ";" for n in names[:-1]] + names[-1:])
+    text += kegg_field("FORMULA", [formula])
+    text += kegg_field("EXACT_MASS", [mass])
+    for name, lines in fields:
+        text += kegg_field(name, lines)
+    text += kegg_field("DBLINKS", ["PubChem: %d" % (3300 + int(entry[1:]) % 997),
+                                   "ChEBI: %d" % (4000 + int(entry[1:]) % 991)])
+    text += kegg_field("ATOM", ["2", "1   C1b C    23.0100  -14.1200",
+                                "2   O1a O    24.2300  -14.8300"])
+    text += kegg_field("BOND", ["1", "1     1   2 1"])
+    return text + "///\n"
+
+
+def kegg_entries():
+    entries = {
+        # Five pathway lines, a reaction field that wraps, a brite tree.
+        "C00031": kegg_compound("C00031", ["D-Glucose", "Grape sugar", "Dextrose"], "C6H12O6",
+                                "180.0634", [
+            ("REMARK", ["Same as: D00009"]),
+            ("REACTION", ["R00010 R00026 R00028 R00088 R00299 R00305 R00306 R00501",
+                          "R00502 R00504"]),
+            ("PATHWAY", ["map00010  Glycolysis / Gluconeogenesis",
+                         "map00052  Galactose metabolism",
+                         "map00500  Starch and sucrose metabolism",
+                         "map01100  Metabolic pathways",
+                         "map04922  Glucagon signaling pathway"]),
+            ("ENZYME", ["1.1.1.118       1.1.1.119       1.1.1.121       1.1.3.4"]),
+            ("BRITE", ["Compounds with biological roles [BR:br08001]",
+                       " Carbohydrates", "  Monosaccharides", "   C00031  D-Glucose"])]),
+        "C00022": kegg_compound("C00022", ["Pyruvate", "Pyruvic acid", "2-Oxopropanoate"],
+                                "C3H4O3", "88.0160", [
+            ("PATHWAY", ["map00010  Glycolysis / Gluconeogenesis",
+                         "map00020  Citrate cycle (TCA cycle)",
+                         "map00620  Pyruvate metabolism"])]),
+        # A comment that mentions a map, beside the pathway lines.
+        "C00300": kegg_compound("C00300", ["Creatine", "N-Methylguanidinoacetic acid"],
+                                "C4H9N3O2", "131.0695", [
+            ("COMMENT", ["Phosphagen of vertebrate muscle; drawn in the map of arginine",
+                         "and proline metabolism (map00330)"]),
+            ("PATHWAY", ["map00260  Glycine, serine and threonine metabolism",
+                         "map00330  Arginine and proline metabolism",
+                         "map01100  Metabolic pathways"])]),
+        "C01152": kegg_compound("C01152", ["N(pi)-Methyl-L-histidine", "3-Methyl-L-histidine"],
+                                "C7H11N3O2", "169.0851", [
+            ("PATHWAY", ["map00340  Histidine metabolism"])]),
+        # No pathway field; a comment holding "map".
+        "C06269": kegg_compound("C06269", ["Arsenic"], "As", "74.9216", [
+            ("COMMENT", ["Metalloid; shown in the disease map of arsenic poisoning"])]),
+        # A name that holds "map", and a pathway line with a tab inside it.
+        "C00109": kegg_compound("C00109", ["2-Oxobutanoate", "2-Oxobutyric acid",
+                                           "Propionylformate (see map00640)"], "C4H6O3",
+                                "102.0317", [
+            ("PATHWAY", ["map00260  Glycine, serine and\tthreonine metabolism",
+                         "map00640  Propanoate metabolism"])]),
+        "C12376": kegg_compound("C12376", ["Ochratoxin A"], "C20H18ClNO6", "403.0823", [
+            ("PATHWAY", ["map05208  Chemical carcinogenesis - reactive oxygen species"])]),
+    }
+    for entry, text in entries.items():
+        write("kegg/get/cpd_%s.txt" % entry, text)
+    write("kegg/routes.txt", ROUTES_HEAD + """# The REST service's get: get/<entry>.txt (its ":" read as "_"). Several entries joined
+# with "+" are answered one after another, those it does not hold left out; none of them (or
+# any other entry): a 404 without a body.
+page /get/* get/{1}.txt join=+
 """)
 
 

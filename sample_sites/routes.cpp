@@ -111,6 +111,8 @@ std::vector<Route> parse_routes(const std::string& text) {
         route.after_last = value == "last" ? Route::AfterLast::Last : Route::AfterLast::Empty;
       else if (key == "empty" && !value.empty())
         route.empty_fixture = value;
+      else if (key == "join" && !value.empty())
+        route.join = value;
       else
         fail("unknown option " + option);
     }
@@ -136,6 +138,21 @@ std::optional<RouteAnswer> answer_route(const std::vector<Route>& routes,
       std::error_code error;
       return std::filesystem::is_regular_file(site_fixtures / name, error);
     };
+    if (!route.join.empty() && !wild->empty()) {
+      // One fixture per entry named in the segment, in the order asked.
+      const std::string names = wild->front();
+      for (std::size_t from = 0;;) {
+        const auto cut = names.find(route.join, from);
+        (*wild)[0] = names.substr(from, cut == std::string::npos ? cut : cut - from);
+        const std::string name = fill(route.target, *wild, query, 1);
+        if (exists(name)) answer.joined.push_back(site_fixtures / name);
+        if (cut == std::string::npos) break;
+        from = cut + route.join.size();
+      }
+      if (answer.joined.empty()) continue;
+      answer.fixture = answer.joined.front();
+      return answer;
+    }
     int page = route.page_parameter.empty() ? 1 : page_number(route, query);
     std::string name = fill(route.target, *wild, query, page);
     if (!exists(name) && !route.page_parameter.empty() && page > 1 &&

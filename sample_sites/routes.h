@@ -18,6 +18,10 @@
 //   after-last=empty  a page past the last one answers the empty fixture (the default)
 //   after-last=last   a page past the last one answers the last page again (a clamped pager)
 //   empty=FIXTURE     the answer where the fixture does not exist: a results page without hits
+//   join=SEPARATOR    the segment that the first "*" matched names several entries, split at
+//                     SEPARATOR: the answer is their fixtures one after another, in the order
+//                     asked, those that do not exist left out (the KEGG service's "get" of
+//                     several entries); none exists: not this route's request
 
 #include <filesystem>
 #include <map>
@@ -37,12 +41,15 @@ struct Route {
   std::string page_parameter;     // empty: not a paged listing
   AfterLast after_last = AfterLast::Empty;
   std::string empty_fixture;
+  std::string join;  // empty: one fixture per request
 };
 
 /// What a route gives for one request.
 struct RouteAnswer {
   std::optional<std::string> redirect;  // a path of the same site
   std::optional<std::filesystem::path> fixture;
+  /// A route with join=: every fixture of the answer, in order (`fixture` is the first).
+  std::vector<std::filesystem::path> joined;
 };
 
 using Query = std::multimap<std::string, std::string>;

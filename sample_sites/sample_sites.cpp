@@ -127,6 +127,15 @@ struct Server::Impl {
       return;
     }
     auto body = routed && routed->fixture ? serve(*routed->fixture) : lookup(req.path);
+    if (body && routed && routed->joined.size() > 1)
+      for (std::size_t i = 1; i < routed->joined.size(); ++i)
+        if (auto more = serve(routed->joined[i])) body->first += more->first;
+    if (!body && req.path.rfind("/kegg/", 0) == 0) {
+      // The KEGG REST service answers what it does not hold with a bare 404.
+      res.status = 404;
+      res.set_content("", "text/plain");
+      return;
+    }
     if (!body) {
       res.status = 404;
       res.set_content(

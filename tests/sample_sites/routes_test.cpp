@@ -73,6 +73,20 @@ TEST(SampleSiteRoutes, ALineThatCannotBeReadIsNamed) {
   }
 }
 
+TEST(SampleSiteRoutes, AJoinedRouteAnswersEveryEntryItHolds) {
+  TempDir site;
+  site.write("get_cpd_C1.txt", "one");
+  site.write("get_cpd_C3.txt", "three");
+  const auto routes = parse_routes("page /get/* get_{1}.txt join=+\n");
+  const auto answer = answer_route(routes, site.path(), "/get/cpd:C3+cpd:C2+cpd:C1", {});
+  ASSERT_TRUE(answer.has_value());
+  // In the order asked, the entry without a fixture left out.
+  ASSERT_EQ(answer->joined.size(), 2u);
+  EXPECT_EQ(answer->joined[0].filename().string(), "get_cpd_C3.txt");
+  EXPECT_EQ(answer->joined[1].filename().string(), "get_cpd_C1.txt");
+  EXPECT_FALSE(answer_route(routes, site.path(), "/get/cpd:C2+cpd:C4", {}).has_value());
+}
+
 TEST(SampleSiteRoutes, SafeFilePieces) {
   EXPECT_EQ(safe_file_piece("D-Glucose 6.1"), "D-Glucose_6.1");
   EXPECT_EQ(safe_file_piece("../x"), "_._x");
