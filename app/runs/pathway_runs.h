@@ -3,10 +3,13 @@
 // and the KEGG pathways of the compounds that LMDB and T3DB entries name ("KEGG pathways").
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave {
 
@@ -14,5 +17,24 @@ namespace metaweave {
 inline constexpr const char* kSmpdbFilterField = "filter_smpdb";    // 1 to 6; none: no filter
 inline constexpr const char* kSmpdbImageField = "image_smpdb";      // "Download pathways image"
 inline constexpr const char* kSmpdbMembersField = "pathway_smpdb";  // "Get all metabolites involved"
+
+RunOutcome SMPDB_run_HMDB(RunHost& host);
+RunOutcome Kegg_pathways_LMDB(RunHost& host);
+RunOutcome Kegg_pathways_T3DB(RunHost& host);
+
+void SMPDB_run_HMDB_thread(std::shared_ptr<RunHost> host);
+void Kegg_pathways_LMDB_thread(std::shared_ptr<RunHost> host);
+void Kegg_pathways_T3DB_thread(std::shared_ptr<RunHost> host);
+
+/// The KEGG pathways of `compounds` (compound id, accession), stacked in order, with the
+/// columns "Pathway" and "KEGG Compound ID" even when no compound has one. A compound that KEGG
+/// could not be asked for is named to the run's page source as unreadable, and the run goes
+/// on. The progress bar is set to 60 for each compound.
+ResultTable kegg_pathway_table(TaskContext& task,
+                               const std::vector<std::pair<std::string, std::string>>& compounds);
+
+struct RunEntry;
+/// The rows of the run table for these runs.
+std::vector<RunEntry> pathway_run_entries();
 
 }  // namespace metaweave

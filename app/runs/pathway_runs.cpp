@@ -1,0 +1,228 @@
+#include "app/runs/pathway_runs.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/runs/run_table.h"
+#include "app/runs/run_thread.h"
+#include "charts/get_data_plot.h"
+#include "clients/HMDB.h"
+#include "clients/KEGG.h"
+#include "clients/SMPDB.h"
+#include "clients/core/csv.h"
+#include "clients/core/error.h"
+#include "clients/core/page_source.h"
+#include "clients/core/sites.h"
+#include "clients/core/text.h"
+
+namespace metaweave {
+
+namespace {
+
+using Fetcher = Generator<ResultTable> (*)(std::vector<std::string>, std::string);
+
+// The subject filters of the SMPDB dialog, by choice 1 to 6; no choice: no filter.
+const std::vector<std::string> kSmpdbFilters{"Physiological",   "Metabolic",    "Signaling",
+                                             "Drug+Metabolism", "Drug+Action", "Disease"};
+
+std::string chosen_filter(const Form& form) {
+  const auto choice = form.choice(kSmpdbFilterField);
+  if (!choice || *choice < 1 || *choice > static_cast<int>(kSmpdbFilters.size())) return {};
+  return kSmpdbFilters[static_cast<std::size_t>(*choice - 1)];
+}
+
+// The "Common Name" of each distinct accession, from its general-information record ("NaN"
+// where its page could not be read): one entry-page read per accession, however many rows.
+std::map<std::string, std::string> common_names(const std::vector<std::string>& accessions) {
+  std::map<std::string, std::string> names;
+  for (ResultTable& record : HMDB::Geninfo(accessions)) {
+    const auto column = record.find_column(std::string("Common Name"));
+    const std::string accession = row_label_text(record.row_labels.at(0));
+    names[accession] = column ? cell_text(record.rows.at(0)[*column]) : "NaN";
+  }
+  return names;
+}
+
+// The metabolites table: one column per pathway name, in first-seen order, each holding its
+// names sorted by character code; shorter columns padded with missing cells.
+ResultTable metabolites_table(const std::vector<SMPDB::MemberMapping>& mappings) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> columns;
+  for (const SMPDB::MemberMapping& m : mappings) {
+    std::vector<std::string> names = m.metabolites;
+    std::sort(names.begin(), names.end());
+    auto same = std::find_if(columns.begin(), columns.end(),
+                             [&](const auto& c) { return c.first == m.pathway_name; });
+    // A later pathway of the same name replaces its list and keeps its place.
+    if (same != columns.end())
+      same->second = std::move(names);
+    else
+      columns.emplace_back(m.pathway_name, std::move(names));
+  }
+  ResultTable table;
+  std::size_t rows = 0;
+  for (const auto& [name, names] : columns) {
+    table.columns.emplace_back(name);
+    rows = std::max(rows, names.size());
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    std::vector<Cell> cells;
+    for (const auto& [name, names] : columns)
+      cells.push_back(r < names.size() ? Cell{names[r]} : Cell{});
+    table.add_row(static_cast<long long>(r), std::move(cells));
+  }
+  return table;
+}
+
+}  // namespace
+
+ResultTable kegg_pathway_table(TaskContext& task,
+                               const std::vector<std::pair<std::string, std::string>>& compounds) {
+  std::vector<KEGG::Compound> asked;
+  for (const auto& [compound, accession] : compounds) asked.push_back({compound, accession});
+  // Ten compounds to a request, as KEGG's "get" takes them.
+  const std::vector<KEGG::CompoundPathways> found = KEGG::get_pathways_kegg(asked);
+  ResultTable stacked;
+  stacked.columns = {std::string("Pathway"), std::string("KEGG Compound ID")};
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    task.host.progress(60);
+    // A compound KEGG could not be asked for is no "no pathway": the run names it.
+    const std::string url = kegg_rest() + "/get/cpd:" + asked[i].compound_id;
+    read_or_absorb(
+        asked[i].DB_id, url, [&] { append_rows_into(stacked, found[i].get()); }, [] {});
+  }
+  return stacked;
+}
+
+RunOutcome SMPDB_run_HMDB(RunHost& host) {
+  return run_task(host, {"SMPDB_run_HMDB", true, "IDs_HMDB"}, [](TaskContext& task) {
+    task.host.progress(10);
+    const Form& form = task.form();
+    const std::string filter = chosen_filter(form);
+    const bool images = form.checked(kSmpdbImageField);
+    const bool members = form.checked(kSmpdbMembersField);
+
+    // Each accession once, at its first place, with the pathways found for it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> found;
+    std::vector<std::string> refused;  // the searches SMPDB answered with an error status
+    for (const std::string& id : task.ids) {
+      const std::string accession = trim_white_space(id);
+      if (std::any_of(found.begin(), found.end(),
+                      [&](const auto& f) { return f.first == accession; }))
+        continue;
+      try {
+        found.emplace_back(accession, SMPDB::find_smpdb_ids(accession, filter));
+      } catch (const FetchError& e) {
+        if (e.cause() != FetchError::Cause::HttpStatus) throw;
+        refused.push_back(accession + ": " + e.what());
+        found.emplace_back(accession, std::vector<std::string>{});
+      }
+    }
+    task.host.progress(40);
+    if (!refused.empty()) {
+      std::string all;
+      for (const std::string& r : refused) all += "\n" + r;
+      throw Error("SMPDB could not search for " + std::to_string(refused.size()) +
+                  (refused.size() == 1 ? " accession:" : " accessions:") + all);
+    }
+
+    // Every distinct pathway: its name asked once.
+    std::vector<std::string> pathways;
+    for (const auto& [accession, ids] : found)
+      for (const std::string& id : ids)
+        if (std::find(pathways.begin(), pathways.end(), id) == pathways.end())
+          pathways.push_back(id);
+    std::map<std::string, std::string> names;
+    for (const std::string& id : pathways) names[id] = SMPDB::get_pathway_name(id);
+    task.host.progress(60);
+    task.host.progress(80);
+
+    int progress = 80;
+    if (images) {
+      task.host.progress(progress += 10);
+      // One file per pathway; a pathway of several accessions is the same image.
+      for (const std::string& id : pathways)
+        SMPDB::smpdb_download_image(id, "simple_vector_image", task.output(id + ".svg"));
+    }
+    if (members) {
+      task.host.progress(progress += 10);
+      std::vector<SMPDB::MemberMapping> mappings;
+      for (const std::string& id : pathways) {
+        const SMPDB::BioPaxExport exported = SMPDB::smpdb_id_to_file_metabolits(id);
+        mappings.push_back(SMPDB::parse_BioPAX(exported.document, exported.smpdb_id));
+      }
+      write_csv(metabolites_table(mappings), task.output("SMPDB_HMDB_metabolites.csv"));
+    }
+
+    std::vector<std::string> accessions;
+    for (const auto& [accession, ids] : found)
+      if (!ids.empty()) accessions.push_back(accession);
+    const std::map<std::string, std::string> common = common_names(accessions);
+    ResultTable rows;
+    rows.columns = {std::string("HMDB id"), std::string("Common Name"), std::string("SMPDB id"),
+                    std::string("Pathway")};
+    long long label = 0;
+    for (const auto& [accession, ids] : found)
+      for (const std::string& id : ids)
+        rows.add_row(label++, {accession, common.at(accession), id, names.at(id)});
+    write_csv(rows, task.output("SMPDB_HMDB_pathway.csv"));
+    task.host.progress(100);
+    task.host.status("Done");
+  });
+}
+
+namespace {
+
+RunOutcome kegg_run(RunHost& host, const char* name, const char* column, Fetcher fetcher,
+                    const char* label) {
+  return run_task(host, {name, true, column}, [fetcher, label](TaskContext& task) {
+    // The frame asked for the IDs file before this: the progress value comes after it here.
+    task.host.progress(10);
+    task.host.status("Loading");
+    // One row per accession: a label repeated on an entry page gives further rows, which are
+    // not the accession's compound.
+    std::vector<std::pair<std::string, std::string>> compounds;
+    for (ResultTable& field : fetcher(task.ids, label)) {
+      task.host.progress(30);
+      compounds.emplace_back(cell_text(field.rows.at(0).at(1)),
+                             row_label_text(field.row_labels.at(0)));
+    }
+    task.host.progress(40);
+    ResultTable stacked = kegg_pathway_table(task, compounds);
+    task.host.progress(100);
+    write_csv(stacked, task.output("Kegg_pathway.csv"));
+    // The box first, then "Done".
+    task.show_result();
+    task.host.status("Done");
+  });
+}
+
+}  // namespace
+
+RunOutcome Kegg_pathways_LMDB(RunHost& host) {
+  return kegg_run(host, "Kegg_pathways_LMDB", "IDs_LMDB", get_data_plot::Geninfo_LMDB,
+                  "Kegg Compound ID");
+}
+
+RunOutcome Kegg_pathways_T3DB(RunHost& host) {
+  return kegg_run(host, "Kegg_pathways_T3DB", "IDs_T3DB", get_data_plot::Geninfo_T3DB, "KEGG ID");
+}
+
+// clang-format off
+void SMPDB_run_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SMPDB_run_HMDB", SMPDB_run_HMDB, std::move(host)); }
+void Kegg_pathways_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathways_LMDB", Kegg_pathways_LMDB, std::move(host)); }
+void Kegg_pathways_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathways_T3DB", Kegg_pathways_T3DB, std::move(host)); }
+// clang-format on
+
+std::vector<RunEntry> pathway_run_entries() {
+  return {
+      {"SMPDB_run_HMDB", SMPDB_run_HMDB, SMPDB_run_HMDB_thread, "smpdb_toplevel_hmdb", "Run",
+       {"smpdb"}, "HMDB", {"SMPDB_HMDB_pathway.csv", "SMPDB_HMDB_metabolites.csv"}},
+      {"Kegg_pathways_LMDB", Kegg_pathways_LMDB, Kegg_pathways_LMDB_thread, "GUI_LMDB",
+       "KEGG pathways", {"kegg", "lmdb"}, "LMDB", {"Kegg_pathway.csv"}},
+      {"Kegg_pathways_T3DB", Kegg_pathways_T3DB, Kegg_pathways_T3DB_thread, "GUI_T3DB",
+       "KEGG pathways", {"kegg", "t3db"}, "T3DB", {"Kegg_pathway.csv"}},
+  };
+}
+
+}  // namespace metaweave
