@@ -536,6 +536,7 @@ def main():
     browse_pages()
     smpdb_pages()
     kegg_entries()
+    respect_pages()
 
 
 # --- The searches: results pages of the text search (/unearth/q) and the mass listings
@@ -1384,6 +1385,150 @@ def kegg_entries():
 # with "+" are answered one after another, those it does not hold left out; none of them (or
 # any other entry): a 404 without a body.
 page /get/* get/{1}.txt join=+
+""")
+
+
+# --- ReSpect (/menta.cgi/respect/...): record pages and keyword answers. A record page shows the
+# site's menu as its first table and the record as its second, the tag table (Tag | Sub Tag |
+# Data), whose last row holds the peak list: the line "m/z int. rel.int.", the header line
+# "m/z Intensity Relative&nbsp;intensity" and one line per peak, each ended by <br> and a line
+# break as the site writes them.
+
+RESPECT_TITLE = "ReSpect for Phytochemicals"
+
+
+def respect_frame(title, body):
+    menu = ('<table class="menu" width="100%"><tr>'
+            '<td><a href="/menta.cgi/respect/index">' + RESPECT_TITLE + '</a></td>'
+            '<td><a href="/menta.cgi/respect/search/keyword">Keyword Search</a></td>'
+            '<td><a href="/menta.cgi/respect/search/peak">Peak Search</a></td>'
+            '<td><a href="/menta.cgi/respect/help">Help</a></td></tr></table>\n')
+    return ('<!DOCTYPE html>\n<html>\n<head>\n<meta charset="utf-8">\n<title>%s: %s</title>\n'
+            '</head>\n<body>\n%s%s\n<hr>\n<address>RIKEN Plant Science Center (sample data)'
+            '</address>\n</body>\n</html>\n' % (RESPECT_TITLE, title, menu, body))
+
+
+def respect_peak_cell(peaks, marker_line="m/z int. rel.int."):
+    """The peak list as the Data cell holds it; each peak a tuple of its texts."""
+    lines = [marker_line, "m/z Intensity Relative&nbsp;intensity"]
+    lines += [" ".join(p) for p in peaks]
+    return "".join("%s<br>\n" % line for line in lines)
+
+
+def respect_record(accession, fields, peak_cell, columns=("Tag", "Sub Tag", "Data")):
+    """A record page; `fields` are (tag, sub tag, data) after ACCESSION, the peak list last."""
+    rows = [("ACCESSION", "", accession)] + list(fields) + [("PK$ PEAK", "", peak_cell)]
+    if len(columns) == 2:
+        rows = [(tag, data) for tag, _sub, data in rows]
+    body = ('<h2>%s</h2>\n<table class="record" border="1">\n<tr>%s</tr>\n' % (
+        accession, "".join("<th>%s</th>" % c for c in columns)))
+    for cells in rows:
+        body += "<tr>%s</tr>\n" % "".join("<td>%s</td>" % c for c in cells)
+    return respect_frame(accession, body + "</table>\n")
+
+
+def respect_fields(name, formula, mass, links, names=(), mode="POSITIVE", peaks=0):
+    fields = [("RECORD_TITLE", "", "%s; LC-ESI-QTOF; MS2; %s" % (name, mode)),
+              ("DATE", "", "2012.06.20"),
+              ("AUTHORS", "", "Sawada Y, Hirai MY, RIKEN Plant Science Center"),
+              ("LICENSE", "", "CC BY-SA")]
+    fields += [("CH$ NAME", "", n) for n in (name,) + tuple(names)]
+    fields += [("CH$ COMPOUND_CLASS", "", "Natural Product"),
+               ("CH$ FORMULA", "", formula),
+               ("CH$ EXACT_MASS", "", mass)]
+    fields += [("CH$ LINK", sub, value) for sub, value in links]
+    fields += [("AC$ INSTRUMENT", "", "QSTAR XL, Applied Biosystems"),
+               ("AC$ INSTRUMENT_TYPE", "", "LC-ESI-QTOF"),
+               ("AC$ MASS_SPECTROMETRY", "MS_TYPE", "MS2"),
+               ("AC$ MASS_SPECTROMETRY", "ION_MODE", mode),
+               ("AC$ MASS_SPECTROMETRY", "COLLISION_ENERGY", ""),
+               ("PK$ NUM_PEAK", "", str(peaks))]
+    return fields
+
+
+def respect_pages():
+    records = "respect/records/%s.html"
+    # Naringenin: one KEGG link, two names, peaks out of m/z order, whole relative intensities
+    # up to 999.
+    naringenin = [("273.0757", "25840", "999"), ("153.0182", "10863", "420"),
+                  ("147.0441", "5431", "210"), ("119.0491", "2457", "95"),
+                  ("171.0288", "1448", "56"), ("91.0542", "517", "20")]
+    write(records % "PM013507", respect_record("PM013507", respect_fields(
+        "Naringenin", "C15H12O5", "272.06847",
+        [("KEGG", "C00509"), ("PUBCHEM", "CID:932")], names=("4',5,7-Trihydroxyflavanone",),
+        peaks=len(naringenin)), respect_peak_cell(naringenin)))
+    # Quinic acid: no KEGG link; relative intensities with decimals, the tallest exactly 100.
+    quinic = [("191.0561", "12000.0", "100"), ("85.0284", "6720", "56"),
+              ("127.0390", "5400.5", "45.5"), ("93.0335", "1500", "12.5")]
+    write(records % "PS058407", respect_record("PS058407", respect_fields(
+        "Quinic acid", "C7H12O6", "192.06339", [("PUBCHEM", "CID:6508"),
+                                                ("CHEMSPIDER", "6256")],
+        mode="NEGATIVE", peaks=len(quinic)), respect_peak_cell(quinic)))
+    # Glucose: two KEGG links (so two numbered link columns), the tallest peak exactly 1000.
+    glucose = [("163.0601", "31000", "1000"), ("145.0495", "8800", "284"),
+               ("127.0390", "4100", "132"), ("85.0284", "2650", "85")]
+    write(records % "PT200001", respect_record("PT200001", respect_fields(
+        "D-Glucose", "C6H12O6", "180.06339", [("KEGG", "C00031"), ("KEGG", "C00267"),
+                                              ("PUBCHEM", "CID:5793")],
+        peaks=len(glucose)), respect_peak_cell(glucose)))
+    # The peak list's first line written "rel. int.": the list has no marker.
+    write(records % "PR010001", respect_record("PR010001", respect_fields(
+        "Apigenin", "C15H10O5", "270.05282", [("KEGG", "C01477")], peaks=3),
+        respect_peak_cell([("271.0601", "9100", "999"), ("153.0182", "3400", "373"),
+                           ("119.0491", "800", "88")], marker_line="m/z int. rel. int.")))
+    # The last peak lost its relative intensity.
+    write(records % "PR010002", respect_record("PR010002", respect_fields(
+        "Luteolin", "C15H10O6", "286.04774", [("KEGG", "C01514")], peaks=3),
+        respect_peak_cell([("287.0550", "15200", "999"), ("153.0182", "4100", "269"),
+                           ("135.0441", "1250")])))
+    # A relative intensity that is no number.
+    write(records % "PR010003", respect_record("PR010003", respect_fields(
+        "Kaempferol", "C15H10O6", "286.04774", [("KEGG", "C05903")], peaks=2),
+        respect_peak_cell([("287.0550", "12000", "999"), ("153.0182", "2300", "n.d.")])))
+    # An older layout whose tag table has no "Sub Tag" column.
+    write(records % "PR010004", respect_record("PR010004", respect_fields(
+        "Quercetin", "C15H10O7", "302.04265", [("KEGG", "C00389")], peaks=1),
+        respect_peak_cell([("303.0499", "8000", "999")]), columns=("Tag", "Data")))
+    # A maintenance notice without any table.
+    write(records % "PR010005",
+          '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>ReSpect</title></head>\n'
+          '<body><p>The database is being updated. Please come back later.</p></body></html>\n')
+    # The answer for an accession the site does not hold: its menu, no record.
+    write("respect/records/no_record.html", respect_frame(
+        "no record", "<p>No record was found for this accession.</p>\n"))
+
+    def answer(query, hits):
+        """A keyword answer: one row per hit, the accession and the record title both linked."""
+        body = ('<form action="/menta.cgi/respect/search/keyword" method="get">'
+                '<input type="hidden" name="hideGraph" value="hideGraph"></form>\n'
+                "<p>Results for %s: %d records</p>\n"
+                '<table class="result"><tr><th>Accession</th><th>Record title</th></tr>\n'
+                % (query, len(hits)))
+        for accession, title in hits:
+            link = "../../menta.cgi/respect/datail/datail?accession=" + accession
+            body += ('<tr><td><a href="%s">%s</a></td><td><a href="%s">%s</a></td></tr>\n'
+                     % (link, accession, link, title))
+        return respect_frame("Keyword Search", body + "</table>\n")
+
+    keyword = "respect/keyword/%s_%s_%s_%s.html"
+    write(keyword % ("naringenin", "", "", ""), answer("naringenin", [
+        ("PM013507", "Naringenin; LC-ESI-QTOF; MS2; POSITIVE")]))
+    write(keyword % ("", "C6H12O6", "", ""), answer("C6H12O6", [
+        ("PT200001", "D-Glucose; LC-ESI-QTOF; MS2; POSITIVE")]))
+    write(keyword % ("", "", "192.0634", "0.01"), answer("192.0634 +/- 0.01", [
+        ("PS058407", "Quinic acid; LC-ESI-QTOF; MS2; NEGATIVE"),
+        ("PB000404", "Quinic acid; LC-ESI-QTOF; MS2; POSITIVE")]))
+    # The site's answer without matches links the search page and no record.
+    write("respect/keyword/no_match.html", respect_frame(
+        "Keyword Search", '<p>Your search did not match any documents in ReSpect database.</p>\n'
+        '<p><a href="/menta.cgi/respect/search/keyword">Search again</a></p>\n'))
+    write("respect/routes.txt", """# kind path target [options]: see sample_sites/routes.h
+# Record pages: records/<accession>.html; an accession without a page gets the site's answer
+# for a record it does not hold (its menu, no record table).
+page /menta.cgi/respect/datail/datail records/{accession}.html empty=records/no_record.html
+# Keyword search: keyword/<name>_<formula>_<exactmass>_<tolerance>.html, every other query
+# the answer without matches.
+page /menta.cgi/respect/search/keyword keyword/{name}_{formula}_{exactmass}_{tolerance}.html empty=keyword/no_match.html
 """)
 
 

@@ -71,6 +71,10 @@ struct Bar {
   double length = 0.0;
   double width = 0.8;
   QColor color{};
+  /// The bar's own outline, which replaces the style's: a bar far thinner than a pixel shows
+  /// only as its outline.
+  std::optional<QColor> edge{};
+  double edge_width_pt = 1.0;
 };
 
 /// A straight line in data coordinates, clipped to its plot area.

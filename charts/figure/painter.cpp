@@ -96,8 +96,12 @@ void draw_bars(QPainter& p, const Scale& s, const Style& style, const DataMap& m
       r = QRectF(QPointF(x0, std::min(y0, y1)), QPointF(x1, std::max(y0, y1)));
     }
     r = r.intersected(map.area);
-    if (r.isEmpty()) continue;
-    p.setPen(edged ? pen(style.bar_edge, s.px(0.6)) : Qt::NoPen);
+    // A bar with its own outline is drawn however thin it is: the outline is what shows.
+    if (b.edge ? r.isNull() : r.isEmpty()) continue;
+    if (b.edge)
+      p.setPen(pen(*b.edge, s.px(b.edge_width_pt)));
+    else
+      p.setPen(edged ? pen(style.bar_edge, s.px(0.6)) : Qt::NoPen);
     p.setBrush(b.color);
     p.drawRect(s.px(r));
   }
