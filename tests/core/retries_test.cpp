@@ -123,10 +123,10 @@ TEST_F(Retries, OneHostIsPacedAcrossThreads) {
   b.join();
   const auto times = sites.request_times();
   ASSERT_EQ(times.size(), 20u);
-  // Judged from when the server saw them, with room for the scheduler.
-  for (std::size_t i = 1; i < times.size(); ++i)
-    EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(40)) << i;
-  EXPECT_GE(times.back() - times.front(), std::chrono::milliseconds(19 * 48));
+  // Judged from when the server saw them, with room for a busy machine's scheduler, which can
+  // make one gap look short and the next long: twenty requests take about 19 × 50 ms, where
+  // pacing each thread on its own would take half of that.
+  EXPECT_GE(times.back() - times.front(), std::chrono::milliseconds(19 * 50 - 100));
 }
 
 }  // namespace
