@@ -1101,6 +1101,9 @@ SMPDB_PATHWAYS = {
     "SMP0000004": ("Glycine and Serine Metabolism", "Metabolic"),
     "SMP0000654": ("Metformin Action Pathway", "Drug Action"),
     "SMP0000431": ("Acarbose Action Pathway", "Drug Action"),
+    # Exports with faults, asked for by id: no search lists them.
+    "SMP0000091": ("Gluconeogenesis II", "Metabolic"),
+    "SMP0000094": ("Mannose Degradation", "Metabolic"),
 }
 
 
@@ -1241,13 +1244,13 @@ def smpdb_pages():
         "Search results", '<p class="summary">No pathways were found. Try the next '
         "search with another metabolite.</p>\n"))
 
-    # PWML exports. Gluconeogenesis lacks the cached name; Fructose and Mannose Degradation's
-    # export closes the element before it opens it.
+    # PWML exports. Gluconeogenesis II lacks the cached name; Mannose Degradation's export
+    # closes the element before it opens it.
     for pathway, (name, _) in SMPDB_PATHWAYS.items():
         cached = "    <cached-name>%s</cached-name>\n" % name
-        if pathway == "SMP0000031":
+        if pathway == "SMP0000091":
             cached = ""
-        elif pathway == "SMP0000014":
+        elif pathway == "SMP0000094":
             cached = "    </cached-name>\n    <cached-name>%s\n" % name
         write("smpdb/view/%s/pwml_markup.xml" % pathway, pwml(pathway, cached))
 
@@ -1276,12 +1279,15 @@ def smpdb_pages():
         bp_block("Protein", 1, "Galactokinase")]))
     write("smpdb/view/SMP0000058/owl_markup.xml", biopax("SMP0000058", [
         small_molecule(1, "D-Galactose"), small_molecule(2, "UDP-glucose")]))
-    # Gluconeogenesis: molecules without a cached pathway name.
-    write("smpdb/view/SMP0000031/owl_markup.xml", biopax("SMP0000031", [
-        small_molecule(1, "Oxalacetic acid"), small_molecule(2, "Phosphoenolpyruvic acid")]))
-    # Fructose and Mannose Degradation: three small-molecule start tags, two end tags.
-    broken = small_molecule(3, "D-Mannose").replace("</bp:SmallMolecule>\n", "", 1)
+    # Gluconeogenesis, and its namesake without a cached pathway name.
+    for pathway in ("SMP0000031", "SMP0000091"):
+        write("smpdb/view/%s/owl_markup.xml" % pathway, biopax(pathway, [
+            small_molecule(1, "Oxalacetic acid"), small_molecule(2, "Phosphoenolpyruvic acid")]))
     write("smpdb/view/SMP0000014/owl_markup.xml", biopax("SMP0000014", [
+        small_molecule(1, "D-Fructose"), small_molecule(2, "Mannose 6-phosphate")]))
+    # Mannose Degradation: three small-molecule start tags, two end tags.
+    broken = small_molecule(3, "D-Mannose").replace("</bp:SmallMolecule>\n", "", 1)
+    write("smpdb/view/SMP0000094/owl_markup.xml", biopax("SMP0000094", [
         small_molecule(1, "D-Fructose"), small_molecule(2, "Mannose 6-phosphate"), broken]))
     # Arginine & Proline Metabolism: proteins only.
     write("smpdb/view/SMP0000020/owl_markup.xml", biopax("SMP0000020", [
@@ -1290,12 +1296,12 @@ def smpdb_pages():
         write("smpdb/view/%s/owl_markup.xml" % pathway,
               biopax(pathway, [small_molecule(1, "Water"), small_molecule(2, "Glycine")]))
 
-    # Images: every pathway's but Gluconeogenesis', whose export is an error page that the site
-    # answers with 200.
+    # Images: every pathway's but Gluconeogenesis II's, whose export is an error page that the
+    # site answers with 200.
     for pathway in SMPDB_PATHWAYS:
-        if pathway != "SMP0000031":
+        if pathway != "SMP0000091":
             write("smpdb/view/%s/simple_vector_image.svg" % pathway, svg_image(pathway))
-    write("smpdb/view/SMP0000031/simple_vector_image.html", smpdb_frame(
+    write("smpdb/view/SMP0000091/simple_vector_image.html", smpdb_frame(
         "We're sorry, but something went wrong", "<p>The image could not be drawn.</p>\n"))
 
     write("smpdb/routes.txt", ROUTES_HEAD + """# Search, paged: search/<accession>_<subject>_<page>.html (the blank of a subject read as

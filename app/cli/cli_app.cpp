@@ -79,6 +79,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_msms_command(app, commands);
   add_browse_command(app, commands);
   add_visualize_command(app, commands);
+  add_smpdb_command(app, commands);
+  add_kegg_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

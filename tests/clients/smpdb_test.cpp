@@ -157,7 +157,7 @@ TEST_F(Smpdb, APathwayNameIsTheCachedNameAsWritten) {
   EXPECT_EQ(sites.requests(), (List{"/smpdb/view/SMP0000055/download?type=pwml_markup",
                                     "/smpdb/view/SMP0000020/download?type=pwml_markup"}));
   // Without the element, and with its end before its start: a failure that names the pathway.
-  for (const char* id : {"SMP0000031", "SMP0000014"}) {
+  for (const char* id : {"SMP0000091", "SMP0000094"}) {
     SCOPED_TRACE(id);
     try {
       SMPDB::get_pathway_name(id);
@@ -212,12 +212,12 @@ TEST_F(Smpdb, EachDisplayNameGetsOneKindOfReferenceDecoded) {
 }
 
 TEST_F(Smpdb, UnpairedSmallMoleculeTagsFailWithoutAskingTheName) {
-  const std::string document = fixture("view/SMP0000014/owl_markup.xml");
+  const std::string document = fixture("view/SMP0000094/owl_markup.xml");
   try {
-    SMPDB::parse_BioPAX(document, "SMP0000014");
+    SMPDB::parse_BioPAX(document, "SMP0000094");
     ADD_FAILURE() << "no failure";
   } catch (const LayoutError& e) {
-    EXPECT_NE(std::string(e.what()).find("SMP0000014"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("SMP0000094"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(sites.requests().empty());
   // Without small molecules: the name and an empty list, after one name request.
@@ -269,8 +269,8 @@ TEST_F(Smpdb, AnImageIsSavedWholeAndOnlyWhenItIsOne) {
   EXPECT_EQ(files_in(folder.path()), List{"SMP0000055.svg"});
 
   // An error page answered with 200 is no image: it fails, and the file there stays as it was.
-  const auto kept = folder.write("SMP0000031.svg", "<svg>earlier</svg>");
-  EXPECT_THROW(SMPDB::smpdb_download_image("SMP0000031", "simple_vector_image", kept), LayoutError);
+  const auto kept = folder.write("SMP0000091.svg", "<svg>earlier</svg>");
+  EXPECT_THROW(SMPDB::smpdb_download_image("SMP0000091", "simple_vector_image", kept), LayoutError);
   EXPECT_EQ(read_text(kept), "<svg>earlier</svg>");
   // A cut-short answer, and an export the site does not have, write nothing either.
   sites.fail("/smpdb/view/SMP0000057/download", {.truncate = true});
@@ -280,7 +280,7 @@ TEST_F(Smpdb, AnImageIsSavedWholeAndOnlyWhenItIsOne) {
   EXPECT_THROW(
       SMPDB::smpdb_download_image("SMP0000055", "greyscale_image", folder / "SMP0000055.png"),
       FetchError);
-  EXPECT_EQ(files_in(folder.path()), (List{"SMP0000031.svg", "SMP0000055.svg"}));
+  EXPECT_EQ(files_in(folder.path()), (List{"SMP0000055.svg", "SMP0000091.svg"}));
 
   // Another export is written as sent.
   SMPDB::smpdb_download_image("SMP0000055", "pwml_markup", folder / "SMP0000055.pwml");

@@ -1,0 +1,148 @@
+// The pathway runs against the sample sites: the SMPDB run's timeline, files and requests, and
+// the KEGG runs' rows and failures.
+#include "app/runs/pathway_runs.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/recording_host.h"
+#include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace metaweave {
+namespace {
+
+using testing::read_text;
+using testing::RecordingHost;
+using testing::TempDir;
+using Events = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+const std::string kResult = std::string("box Result: ") + kResultText;
+const std::string kNote = std::string("box Note: ") + kNoteText;
+
+class PathwayRuns : public testing::SampleSitesTest {
+ protected:
+  Events run(RunOutcome (*run)(RunHost&), const std::string& ids, Form form = {},
+             RunOutcome expected = RunOutcome::Done) {
+    RecordingHost host(out.path().string());
+    host.answer_files({dir.write("ids.csv", ids).string()});
+    host.answer_form(std::move(form));
+    EXPECT_EQ(run(host), expected);
+    gaps = host.gaps();
+    return host.events();
+  }
+  std::size_t requests_to(const std::string& prefix) const {
+    std::size_t n = 0;
+    for (const std::string& r : sites.requests()) n += r.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  TempDir dir, out;
+  std::vector<UnreadablePage> gaps;
+};
+
+Form smpdb_form(std::optional<int> filter, bool images, bool members) {
+  return Form()
+      .choice(kSmpdbFilterField, filter)
+      .checked(kSmpdbImageField, images)
+      .checked(kSmpdbMembersField, members);
+}
+
+TEST_F(PathwayRuns, TheSmpdbRunWritesItsPairsImagesAndMembers) {
+  const Events events = run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\nHMDB0000064\nHMDB0000122\n",
+                            smpdb_form(std::nullopt, true, true));
+  const Events expected{kNote,
+                        "status Loading",
+                        "chooser",
+                        "progress 10",
+                        "form",
+                        "progress 40",
+                        "progress 60",
+                        "progress 80",
+                        "progress 90",
+                        "file SMP0000004.svg",
+                        "file SMP0000014.svg",
+                        "file SMP0000020.svg",
+                        "file SMP0000031.svg",
+                        "file SMP0000055.svg",
+                        "file SMP0000057.svg",
+                        "file SMP0000058.svg",
+                        "progress 100",
+                        "file SMPDB_HMDB_metabolites.csv",
+                        "file SMPDB_HMDB_pathway.csv",
+                        "progress 100",
+                        "status Done",
+                        kResult};
+  // The host names the files it finds after each event, in name order.
+  EXPECT_EQ(events, expected);
+
+  // The search carries no subject; the repeated accession is searched once.
+  EXPECT_EQ(sites.requests().front(), "/smpdb/search?page=1&q=HMDB0000122");
+  // Each distinct pathway: its name, its image and its BioPAX export once; each accession's
+  // entry page once.
+  EXPECT_EQ(requests_to("/smpdb/view/"), 7u * 3);
+  EXPECT_EQ(requests_to("/hmdb/metabolites/"), 2u);
+
+  const std::string pairs = read_text(out / "SMPDB_HMDB_pathway.csv");
+  EXPECT_EQ(pairs.substr(0, pairs.find('\n')), ",HMDB id,Common Name,SMPDB id,Pathway");
+  EXPECT_NE(pairs.find("\n1,HMDB0000122,D-Glucose,SMP0000031,Gluconeogenesis\n"),
+            std::string::npos)
+      << pairs;
+  EXPECT_NE(pairs.find(",HMDB0000064,Creatine,SMP0000020,Arginine &amp; Proline Metabolism\n"),
+            std::string::npos)
+      << pairs;
+  // Two pathways of one name give one column, holding the list of the one read last.
+  const std::string members = read_text(out / "SMPDB_HMDB_metabolites.csv");
+  const std::string header = members.substr(0, members.find('\n'));
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 6) << header;
+  EXPECT_NE(header.find("Galactose Metabolism"), std::string::npos);
+}
+
+TEST_F(PathwayRuns, TheSmpdbRunWithoutBoxesWritesOnlyThePairsAndSendsItsFilter) {
+  run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\n", smpdb_form(5, false, false));
+  EXPECT_EQ(sites.requests().front(), "/smpdb/search?page=1&q=HMDB0000122&subject=Drug+Action");
+  Texts written;
+  for (const auto& f : std::filesystem::directory_iterator(out.path()))
+    written.push_back(f.path().filename().string());
+  EXPECT_EQ(written, Texts{"SMPDB_HMDB_pathway.csv"});
+}
+
+TEST_F(PathwayRuns, AnSmpdbSearchAnsweredWithAnErrorFailsTheRunOnceAllAreDone) {
+  sites.fail("/smpdb/search", {.status = 500});
+  const Events events = run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\nHMDB0000064\n",
+                            smpdb_form(std::nullopt, false, false), RunOutcome::Failed);
+  EXPECT_NE(events.back().find("SMPDB could not search for 2 accessions"), std::string::npos)
+      << events.back();
+  EXPECT_EQ(events[events.size() - 2], "progress 40");
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST_F(PathwayRuns, KeggRunsListThePathwaysOfEachEntrysCompound) {
+  const Events events = run(Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\nLMDB00005\n");
+  const Events expected{kNote,         "status Loading", "chooser",       "progress 10",
+                        "status Loading", "progress 30",  "progress 30",   "progress 40",
+                        "progress 60",  "progress 60",    "progress 100",  "file Kegg_pathway.csv",
+                        kResult,        "status Done"};
+  EXPECT_EQ(events, expected);
+  const std::string table = read_text(out / "Kegg_pathway.csv");
+  EXPECT_EQ(table.substr(0, table.find('\n')), ",Pathway,KEGG Compound ID");
+  EXPECT_NE(table.find("\nLMDB00001,"), std::string::npos) << table;
+  EXPECT_EQ(table.find("LMDB00005"), std::string::npos);  // "Not Available": no lookup
+  EXPECT_TRUE(gaps.empty());
+
+  // No compound with a pathway: the header alone.
+  run(Kegg_pathways_T3DB, "IDs_T3DB\nT3D0001\nT3D0002\n");
+  EXPECT_EQ(read_text(out / "Kegg_pathway.csv"), ",Pathway,KEGG Compound ID\n");
+}
+
+TEST_F(PathwayRuns, AKeggThatCannotBeAskedIsNamedNotTakenForNoPathway) {
+  sites.fail("/kegg/get/cpd:C01152", {.status = 503});
+  run(Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\n");
+  ASSERT_EQ(gaps.size(), 1u);
+  EXPECT_EQ(gaps[0].accession, "LMDB00001");
+  EXPECT_EQ(gaps[0].http_status, 503);
+  EXPECT_EQ(read_text(out / "Kegg_pathway.csv"), ",Pathway,KEGG Compound ID\n");
+}
+
+}  // namespace
+}  // namespace metaweave
