@@ -81,6 +81,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_visualize_command(app, commands);
   add_smpdb_command(app, commands);
   add_kegg_command(app, commands);
+  add_respect_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

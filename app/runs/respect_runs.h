@@ -16,4 +16,18 @@ inline constexpr const char* kCompoundFormulaField = "Compound formula";
 inline constexpr const char* kCompoundExactMassField = "Compound exact mass";
 inline constexpr const char* kCompoundToleranceField = "Compound tolerance";
 
+RunOutcome SearchUsingID_respectDB(RunHost& host);
+RunOutcome Draw_peak_respectDB(RunHost& host);
+RunOutcome Search_keyword_respectDB(RunHost& host);
+RunOutcome Kegg_pathway_resDB(RunHost& host);
+
+void SearchUsingID_respectDB_thread(std::shared_ptr<RunHost> host);
+void Draw_peak_respectDB_thread(std::shared_ptr<RunHost> host);
+void Search_keyword_respectDB_thread(std::shared_ptr<RunHost> host);
+void Kegg_pathway_resDB_thread(std::shared_ptr<RunHost> host);
+
+struct RunEntry;
+/// The rows of the run table for these runs.
+std::vector<RunEntry> respect_run_entries();
+
 }  // namespace metaweave

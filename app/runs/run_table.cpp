@@ -2,6 +2,7 @@
 
 #include "app/runs/lookup_runs.h"
 #include "app/runs/pathway_runs.h"
+#include "app/runs/respect_runs.h"
 #include "app/runs/search_runs.h"
 #include "app/runs/spectrum_runs.h"
 #include "app/runs/visual_runs.h"
@@ -13,7 +14,8 @@ const std::vector<RunEntry>& run_table() {
   static const std::vector<RunEntry> table = [] {
     std::vector<RunEntry> all;
     for (auto* group : {&lookup_run_entries, &search_run_entries, &spectrum_run_entries,
-                        &visual_run_entries, &pathway_run_entries})
+                        &visual_run_entries, &pathway_run_entries,
+                        &respect_run_entries})
       for (RunEntry& entry : group()) all.push_back(std::move(entry));
     return all;
   }();

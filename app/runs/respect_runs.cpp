@@ -1,0 +1,172 @@
+#include "app/runs/respect_runs.h"
+
+#include <algorithm>
+
+#include "app/runs/pathway_runs.h"
+#include "app/runs/run_table.h"
+#include "app/runs/run_thread.h"
+#include "app/runs/search_runs.h"
+#include "app/runs/visual_runs.h"
+#include "charts/peak_chart.h"
+#include "clients/core/csv.h"
+#include "clients/core/error.h"
+#include "clients/core/page_source.h"
+#include "clients/core/text.h"
+#include "clients/respectDB.h"
+
+namespace metaweave {
+
+namespace {
+
+constexpr const char* kIdsColumn = "IDs_respectDB";
+
+// The records of `accessions`, stacked in order (an unreadable page gives its empty record,
+// named to the run).
+ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& accessions) {
+  ResultTable records;
+  std::size_t done = 0;
+  for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions)) {
+    append_rows_into(records, std::move(spectrum.record));
+    task.host.reading(++done, accessions.size());
+  }
+  return records;
+}
+
+// The peak charts' dpi: 600, as the window draws them; the command line may say otherwise.
+int peak_dpi(TaskContext& task) {
+  const Form& form = task.form();
+  if (!form.holds(kDpiField)) return 600;
+  const std::string text = trim_white_space(form.text(kDpiField));
+  const auto dpi = read_decimal(text);
+  if (!dpi || *dpi < 1 || *dpi != static_cast<int>(*dpi))
+    throw InputRejected("The dpi must be a whole number from 1 up: \"" + text + "\" is not.");
+  return static_cast<int>(*dpi);
+}
+
+}  // namespace
+
+RunOutcome SearchUsingID_respectDB(RunHost& host) {
+  return run_task(host, {"SearchUsingID_respectDB", true, kIdsColumn}, [](TaskContext& task) {
+    task.host.progress(10);
+    ResultTable records = stacked_records(task, task.ids);
+    task.host.progress(50);
+    write_csv(records, task.output("AccData_" + task.ids_file_name));
+    task.host.progress(70);
+    task.host.progress(100);
+    task.host.status("Done");
+  });
+}
+
+RunOutcome Draw_peak_respectDB(RunHost& host) {
+  return run_task(host, {"Draw_peak_respectDB", true, kIdsColumn}, [](TaskContext& task) {
+    task.host.progress(10);
+    const int dpi = peak_dpi(task);
+    std::vector<std::string> refused;
+    for (const std::string& accession : task.ids) {
+      // Only ReSpect accessions name a file: anything else could name one outside the folder.
+      if (!respectDB::is_respect_accession(accession)) {
+        refused.push_back(accession);
+        continue;
+      }
+      const auto path = task.output(accession + ".png");
+      read_or_absorb(
+          accession, respectDB::record_url(accession),
+          [&] {
+            respectDB::draw_peak(accession,
+                                 {.save_in_folder = path.parent_path(), .dpi = dpi});
+          },
+          [] {});
+    }
+    if (!refused.empty()) {
+      std::string names;
+      for (const std::string& r : refused) names += (names.empty() ? "\"" : ", \"") + r + "\"";
+      task.host.note(std::to_string(refused.size()) +
+                     (refused.size() == 1 ? " accession was" : " accessions were") +
+                     " not drawn, being no ReSpect accession (capital letters, then digits): " +
+                     names);
+    }
+    task.host.progress(60);
+    task.host.progress(100);
+    task.host.status("Done");
+  });
+}
+
+RunOutcome Search_keyword_respectDB(RunHost& host) {
+  return run_task(host, {"Search_keyword_respectDB", true}, [](TaskContext& task) {
+    task.host.progress(10);
+    task.host.status("Loading");
+    const Form& form = task.form();
+    const auto field = [&](const char* name) { return trim_white_space(form.text(name)); };
+    const respectDB::KeywordResult found =
+        respectDB::Keyword(field(kCompoundNameField), field(kCompoundFormulaField),
+                           field(kCompoundExactMassField), field(kCompoundToleranceField));
+    task.host.progress(60);
+    if (found.no_match) {
+      // The site's own sentence, and a file without rows: a "Keyword.csv" of an earlier search
+      // must not be taken for this one's result.
+      write_csv(ResultTable{}, task.output("Keyword.csv"));
+      task.host.progress(100);
+      task.host.status("Done");
+      task.boxes_own_results = true;
+      task.host.message(Box::Information, "Information", found.message);
+      return;
+    }
+    ResultTable records = stacked_records(task, found.accessions);
+    task.host.progress(90);
+    write_csv(records, task.output("Keyword.csv"));
+    task.host.progress(100);
+    task.host.status("Done");
+  });
+}
+
+RunOutcome Kegg_pathway_resDB(RunHost& host) {
+  return run_task(host, {"Kegg_pathway_resDB", true, kIdsColumn}, [](TaskContext& task) {
+    task.host.progress(10);
+    task.host.status("Loading");
+    // Each record's linked compounds; a record read again keeps its place and takes the later
+    // links. A record that links two compounds is asked for both.
+    std::vector<std::pair<std::string, std::vector<std::string>>> links;
+    for (respectDB::KeggLinks& record : respectDB::linked_kegg_compounds(task.ids)) {
+      task.host.progress(30);
+      if (record.compounds.empty()) continue;
+      auto seen = std::find_if(links.begin(), links.end(),
+                               [&](const auto& l) { return l.first == record.accession; });
+      if (seen != links.end())
+        seen->second = std::move(record.compounds);
+      else
+        links.emplace_back(record.accession, std::move(record.compounds));
+    }
+    task.host.progress(40);
+    std::vector<std::pair<std::string, std::string>> compounds;
+    for (const auto& [accession, ids] : links)
+      for (const std::string& id : ids) compounds.emplace_back(id, accession);
+    ResultTable stacked = kegg_pathway_table(task, compounds);
+    task.host.progress(100);
+    write_csv(stacked, task.output("Kegg_pathway.csv"));
+    task.show_result();
+    task.host.status("Done");
+  });
+}
+
+// clang-format off
+void SearchUsingID_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_respectDB", SearchUsingID_respectDB, std::move(host)); }
+void Draw_peak_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Draw_peak_respectDB", Draw_peak_respectDB, std::move(host)); }
+void Search_keyword_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Search_keyword_respectDB", Search_keyword_respectDB, std::move(host)); }
+void Kegg_pathway_resDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathway_resDB", Kegg_pathway_resDB, std::move(host)); }
+// clang-format on
+
+std::vector<RunEntry> respect_run_entries() {
+  return {
+      {"SearchUsingID_respectDB", SearchUsingID_respectDB, SearchUsingID_respectDB_thread,
+       "GUI_Res", "Search using IDs", {"respect", "records"}, "ReSpect",
+       {"AccData_" + std::string(kIdsFileName)}},
+      {"Draw_peak_respectDB", Draw_peak_respectDB, Draw_peak_respectDB_thread, "GUI_Res",
+       "Draw peaks", {"respect", "peaks"}, "ReSpect", {"ACCESSION.png"}},
+      {"Search_keyword_respectDB", Search_keyword_respectDB, Search_keyword_respectDB_thread,
+       "Keyword_toplevel_res", "Search", {"respect", "keyword"}, "ReSpect", {"Keyword.csv"}},
+      {"Kegg_pathway_resDB", Kegg_pathway_resDB, Kegg_pathway_resDB_thread, "GUI_Res",
+       "KEGG pathways", {"kegg", "respect"}, "ReSpect", {"Kegg_pathway.csv"}},
+  };
+}
+
+}  // namespace metaweave

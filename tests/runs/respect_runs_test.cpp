@@ -1,0 +1,115 @@
+// The ReSpect window's runs against the sample sites: timelines, files, and the accessions
+// they could not read or draw.
+#include "app/runs/respect_runs.h"
+#include "app/runs/visual_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "charts/figure/fonts.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace metaweave {
+namespace {
+
+using testing::read_text;
+using testing::RecordingHost;
+using testing::TempDir;
+using Events = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+const std::string kResult = std::string("box Result: ") + kResultText;
+const std::string kNote = std::string("box Note: ") + kNoteText;
+
+class RespectRuns : public testing::SampleSitesTest {
+ protected:
+  struct Outcome {
+    Events events;
+    Texts notes, gaps;
+  };
+  Outcome run(RunOutcome (*run)(RunHost&), const std::string& ids, Form form = {},
+              const std::string& ids_name = "ids.csv") {
+    RecordingHost host(out.path().string());
+    if (!ids.empty()) host.answer_files({dir.write(ids_name, ids).string()});
+    host.answer_form(std::move(form));
+    EXPECT_EQ(run(host), RunOutcome::Done);
+    Outcome o{host.events(), host.notes(), {}};
+    for (const UnreadablePage& page : host.gaps()) o.gaps.push_back(page.accession);
+    return o;
+  }
+  Texts written() const {
+    Texts names;
+    for (const auto& f : std::filesystem::directory_iterator(out.path()))
+      names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempDir dir, out;
+};
+
+TEST_F(RespectRuns, RecordsOfAnIdsFileAreStackedAndTheUnreadableNamed) {
+  const Outcome o = run(SearchUsingID_respectDB,
+                        "IDs_respectDB\nPM013507\nPR010005\nPS058407\n", {}, "my ids.csv");
+  EXPECT_EQ(o.events, (Events{kNote, "status Loading", "chooser", "progress 10", "progress 50",
+                              "file AccData_my ids.csv", "progress 70", "progress 100",
+                              "status Done", kResult}));
+  EXPECT_EQ(o.gaps, Texts{"PR010005"});
+  const std::string table = read_text(out / "AccData_my ids.csv");
+  for (const char* id : {"\nPM013507,", "\nPR010005,", "\nPS058407,"})
+    EXPECT_NE(table.find(id), std::string::npos) << id;
+}
+
+TEST_F(RespectRuns, PeakChartsAreDrawnOnlyForReSpectAccessionsInsideTheFolder) {
+  charts::prepare_chart_facility();
+  const Outcome o = run(Draw_peak_respectDB,
+                        "IDs_respectDB\nPM013507\n../PM013507\npm013507\nPR010001\nPS058407\n",
+                        Form().text(kDpiField, "30"));
+  EXPECT_EQ(written(), (Texts{"PM013507.png", "PS058407.png"}));
+  EXPECT_FALSE(std::filesystem::exists(out.path().parent_path() / "PM013507.png"));
+  ASSERT_EQ(o.notes.size(), 1u);
+  EXPECT_NE(o.notes[0].find("2 accessions were not drawn"), std::string::npos) << o.notes[0];
+  EXPECT_NE(o.notes[0].find("\"../PM013507\", \"pm013507\""), std::string::npos) << o.notes[0];
+  EXPECT_EQ(o.gaps, Texts{"PR010001"});  // its record has no peak list
+  EXPECT_EQ(o.events.back(), kResult);
+}
+
+TEST_F(RespectRuns, AKeywordSearchWithoutMatchSaysSoAndWritesAnEmptyFile) {
+  out.write("Keyword.csv", "an earlier search\n");
+  const Outcome none = run(Search_keyword_respectDB, "",
+                           Form()
+                               .text(kCompoundNameField, " quinic acid \n")
+                               .text(kCompoundFormulaField, "")
+                               .text(kCompoundExactMassField, "")
+                               .text(kCompoundToleranceField, ""));
+  EXPECT_EQ(none.events.back(),
+            "box Information: Your search did not match any documents in ReSpect database");
+  EXPECT_EQ(read_text(out / "Keyword.csv"), "\n");
+  EXPECT_EQ(sites.requests().size(), 1u);  // no record asked for
+
+  sites.clear_requests();
+  const Outcome found = run(Search_keyword_respectDB, "",
+                            Form()
+                                .text(kCompoundNameField, "naringenin")
+                                .text(kCompoundFormulaField, "")
+                                .text(kCompoundExactMassField, "")
+                                .text(kCompoundToleranceField, ""));
+  EXPECT_EQ(found.events.back(), kResult);
+  EXPECT_NE(read_text(out / "Keyword.csv").find("\nPM013507,"), std::string::npos);
+}
+
+TEST_F(RespectRuns, TheKeggRunLooksUpEveryCompoundARecordLinks) {
+  const Outcome o =
+      run(Kegg_pathway_resDB, "IDs_respectDB\nPM013507\nPS058407\nPT200001\n");
+  EXPECT_EQ(o.events.back(), "status Done");
+  EXPECT_EQ(o.events[o.events.size() - 2], kResult);
+  const std::string table = read_text(out / "Kegg_pathway.csv");
+  EXPECT_EQ(table.substr(0, table.find('\n')), ",Pathway,KEGG Compound ID");
+  EXPECT_NE(table.find(",C00031\n"), std::string::npos) << table;  // one of PT200001's two
+  EXPECT_EQ(table.find("PS058407"), std::string::npos);             // it links none
+}
+
+}  // namespace
+}  // namespace metaweave
