@@ -15,7 +15,7 @@ void add_smpdb_command(CLI::App& app, Commands& commands) {
   };
   auto options = std::make_shared<Options>();
   // The dialog's subject filters, in its order.
-  const std::vector<std::string> filters{"physiological", "metabolic",   "signaling",
+  const std::vector<std::string> filters{"physiological",   "metabolic",   "signaling",
                                          "drug-metabolism", "drug-action", "disease"};
   CLI::App* sub = app.add_subcommand(
       "smpdb",

@@ -54,8 +54,7 @@ void add_respect_command(CLI::App& app, Commands& commands) {
           .text(kCompoundFormulaField, options->formula)
           .text(kCompoundExactMassField, options->exactmass)
           .text(kCompoundToleranceField, options->tolerance);
-    return run_with_terminal_host(terminal,
-                                  *run_for_command({"respect", chosen->get_name()}),
+    return run_with_terminal_host(terminal, *run_for_command({"respect", chosen->get_name()}),
                                   std::move(answers));
   };
 }

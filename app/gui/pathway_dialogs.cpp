@@ -26,20 +26,21 @@ DialogItem box(const char* name, const char* label, int column) {
 }
 
 DialogDesign smpdb_dialog() {
-  return {.object_name = "smpdb_toplevel_hmdb",
-          .title = "VOZEvedid",
-          .items = {filter("Filter by: Physiological", 1, 0, 0),
-                    filter("Filter by: Metabolic", 2, 0, 1),
-                    filter("Filter by: Signaling", 3, 0, 2),
-                    filter("Filter by: Drug+Metabolism", 4, 1, 0),
-                    filter("Filter by: Drug+Action", 5, 1, 1),
-                    filter("Filter by: Disease", 6, 2, 0),
-                    {.kind = Kind::Button,
-                     .text = "Run",
-                     .characters = 10,
-                     .at = {.row = 2, .column = 2, .anchor = kTopLeft, .margins = {10, 10, 10, 10}}},
-                    box(kSmpdbImageField, "Download pathways image", 0),
-                    box(kSmpdbMembersField, "Get all metabolites involved", 1)}};
+  return {
+      .object_name = "smpdb_toplevel_hmdb",
+      .title = "VOZEvedid",
+      .items = {filter("Filter by: Physiological", 1, 0, 0),
+                filter("Filter by: Metabolic", 2, 0, 1),
+                filter("Filter by: Signaling", 3, 0, 2),
+                filter("Filter by: Drug+Metabolism", 4, 1, 0),
+                filter("Filter by: Drug+Action", 5, 1, 1),
+                filter("Filter by: Disease", 6, 2, 0),
+                {.kind = Kind::Button,
+                 .text = "Run",
+                 .characters = 10,
+                 .at = {.row = 2, .column = 2, .anchor = kTopLeft, .margins = {10, 10, 10, 10}}},
+                box(kSmpdbImageField, "Download pathways image", 0),
+                box(kSmpdbMembersField, "Get all metabolites involved", 1)}};
 }
 
 }  // namespace

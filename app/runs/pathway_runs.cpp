@@ -23,7 +23,7 @@ namespace {
 using Fetcher = Generator<ResultTable> (*)(std::vector<std::string>, std::string);
 
 // The subject filters of the SMPDB dialog, by choice 1 to 6; no choice: no filter.
-const std::vector<std::string> kSmpdbFilters{"Physiological",   "Metabolic",    "Signaling",
+const std::vector<std::string> kSmpdbFilters{"Physiological",   "Metabolic",   "Signaling",
                                              "Drug+Metabolism", "Drug+Action", "Disease"};
 
 std::string chosen_filter(const Form& form) {
@@ -216,12 +216,30 @@ void Kegg_pathways_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread
 
 std::vector<RunEntry> pathway_run_entries() {
   return {
-      {"SMPDB_run_HMDB", SMPDB_run_HMDB, SMPDB_run_HMDB_thread, "smpdb_toplevel_hmdb", "Run",
-       {"smpdb"}, "HMDB", {"SMPDB_HMDB_pathway.csv", "SMPDB_HMDB_metabolites.csv"}},
-      {"Kegg_pathways_LMDB", Kegg_pathways_LMDB, Kegg_pathways_LMDB_thread, "GUI_LMDB",
-       "KEGG pathways", {"kegg", "lmdb"}, "LMDB", {"Kegg_pathway.csv"}},
-      {"Kegg_pathways_T3DB", Kegg_pathways_T3DB, Kegg_pathways_T3DB_thread, "GUI_T3DB",
-       "KEGG pathways", {"kegg", "t3db"}, "T3DB", {"Kegg_pathway.csv"}},
+      {"SMPDB_run_HMDB",
+       SMPDB_run_HMDB,
+       SMPDB_run_HMDB_thread,
+       "smpdb_toplevel_hmdb",
+       "Run",
+       {"smpdb"},
+       "HMDB",
+       {"SMPDB_HMDB_pathway.csv", "SMPDB_HMDB_metabolites.csv"}},
+      {"Kegg_pathways_LMDB",
+       Kegg_pathways_LMDB,
+       Kegg_pathways_LMDB_thread,
+       "GUI_LMDB",
+       "KEGG pathways",
+       {"kegg", "lmdb"},
+       "LMDB",
+       {"Kegg_pathway.csv"}},
+      {"Kegg_pathways_T3DB",
+       Kegg_pathways_T3DB,
+       Kegg_pathways_T3DB_thread,
+       "GUI_T3DB",
+       "KEGG pathways",
+       {"kegg", "t3db"},
+       "T3DB",
+       {"Kegg_pathway.csv"}},
   };
 }
 

@@ -14,9 +14,10 @@
 namespace metaweave {
 
 // The SMPDB dialog's fields, by the names the dialog gives them and the command line fills.
-inline constexpr const char* kSmpdbFilterField = "filter_smpdb";    // 1 to 6; none: no filter
-inline constexpr const char* kSmpdbImageField = "image_smpdb";      // "Download pathways image"
-inline constexpr const char* kSmpdbMembersField = "pathway_smpdb";  // "Get all metabolites involved"
+inline constexpr const char* kSmpdbFilterField = "filter_smpdb";  // 1 to 6; none: no filter
+inline constexpr const char* kSmpdbImageField = "image_smpdb";    // "Download pathways image"
+inline constexpr const char* kSmpdbMembersField =
+    "pathway_smpdb";  // "Get all metabolites involved"
 
 RunOutcome SMPDB_run_HMDB(RunHost& host);
 RunOutcome Kegg_pathways_LMDB(RunHost& host);

@@ -72,18 +72,17 @@ RunOutcome Draw_peak_respectDB(RunHost& host) {
       read_or_absorb(
           accession, respectDB::record_url(accession),
           [&] {
-            respectDB::draw_peak(accession,
-                                 {.save_in_folder = path.parent_path(), .dpi = dpi});
+            respectDB::draw_peak(accession, {.save_in_folder = path.parent_path(), .dpi = dpi});
           },
           [] {});
     }
     if (!refused.empty()) {
       std::string names;
       for (const std::string& r : refused) names += (names.empty() ? "\"" : ", \"") + r + "\"";
-      task.host.note(std::to_string(refused.size()) +
-                     (refused.size() == 1 ? " accession was" : " accessions were") +
-                     " not drawn, being no ReSpect accession (capital letters, then digits): " +
-                     names);
+      task.host.note(
+          std::to_string(refused.size()) +
+          (refused.size() == 1 ? " accession was" : " accessions were") +
+          " not drawn, being no ReSpect accession (capital letters, then digits): " + names);
     }
     task.host.progress(60);
     task.host.progress(100);
@@ -157,15 +156,38 @@ void Kegg_pathway_resDB_thread(std::shared_ptr<RunHost> host) { start_run_thread
 
 std::vector<RunEntry> respect_run_entries() {
   return {
-      {"SearchUsingID_respectDB", SearchUsingID_respectDB, SearchUsingID_respectDB_thread,
-       "GUI_Res", "Search using IDs", {"respect", "records"}, "ReSpect",
+      {"SearchUsingID_respectDB",
+       SearchUsingID_respectDB,
+       SearchUsingID_respectDB_thread,
+       "GUI_Res",
+       "Search using IDs",
+       {"respect", "records"},
+       "ReSpect",
        {"AccData_" + std::string(kIdsFileName)}},
-      {"Draw_peak_respectDB", Draw_peak_respectDB, Draw_peak_respectDB_thread, "GUI_Res",
-       "Draw peaks", {"respect", "peaks"}, "ReSpect", {"ACCESSION.png"}},
-      {"Search_keyword_respectDB", Search_keyword_respectDB, Search_keyword_respectDB_thread,
-       "Keyword_toplevel_res", "Search", {"respect", "keyword"}, "ReSpect", {"Keyword.csv"}},
-      {"Kegg_pathway_resDB", Kegg_pathway_resDB, Kegg_pathway_resDB_thread, "GUI_Res",
-       "KEGG pathways", {"kegg", "respect"}, "ReSpect", {"Kegg_pathway.csv"}},
+      {"Draw_peak_respectDB",
+       Draw_peak_respectDB,
+       Draw_peak_respectDB_thread,
+       "GUI_Res",
+       "Draw peaks",
+       {"respect", "peaks"},
+       "ReSpect",
+       {"ACCESSION.png"}},
+      {"Search_keyword_respectDB",
+       Search_keyword_respectDB,
+       Search_keyword_respectDB_thread,
+       "Keyword_toplevel_res",
+       "Search",
+       {"respect", "keyword"},
+       "ReSpect",
+       {"Keyword.csv"}},
+      {"Kegg_pathway_resDB",
+       Kegg_pathway_resDB,
+       Kegg_pathway_resDB_thread,
+       "GUI_Res",
+       "KEGG pathways",
+       {"kegg", "respect"},
+       "ReSpect",
+       {"Kegg_pathway.csv"}},
   };
 }
 

@@ -862,6 +862,65 @@ class GuiTest : public QObject {
     windows_named("chart_viewer").front()->close();
   }
 
+  void pathwayAndRespectButtonsRunTheirRuns() {
+    set_output_folder((*dir_ / "out").string());
+    const QString ids = QString::fromStdString(
+        dir_->write("p.csv", "IDs_HMDB,IDs_LMDB,IDs_respectDB\nHMDB0000064,LMDB00001,PM013507\n")
+            .string());
+    // The SMPDB dialog: its grid, no filter chosen, its run reporting to the HMDB window.
+    RunWindow* hmdb = open_hmdb_window();
+    button(hmdb, "Get SMPDB pathway")->click();
+    QTRY_COMPARE(windows_named("smpdb_toplevel_hmdb").size(), std::size_t(1));
+    QWidget* smpdb = windows_named("smpdb_toplevel_hmdb").front();
+    QCOMPARE(smpdb->windowTitle(), QString("VOZEvedid"));
+    QCOMPARE(cell_of(smpdb, button(smpdb, "Run")), QPoint(2, 2));
+    for (QRadioButton* r : smpdb->findChildren<QRadioButton*>()) QVERIFY(!r->isChecked());
+    QCOMPARE(smpdb->findChildren<QRadioButton*>().size(), qsizetype(6));
+    auto* images = smpdb->findChild<QCheckBox*>("image_smpdb");
+    QCOMPARE(images->text(), QString("Download pathways image"));
+    QCOMPARE(cell_of(smpdb, images), QPoint(0, 6));
+    images->click();
+    test_hooks::set_next_file(ids);
+    button(smpdb, "Run")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(hmdb->status_text(), QString("Done"));
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "SMP0000020.svg"));
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "SMPDB_HMDB_pathway.csv"));
+
+    // "KEGG pathways" of the LMDB window: "Done" comes after the box.
+    RunWindow* lmdb = open_lmdb_window();
+    test_hooks::set_next_file(ids);
+    button(lmdb, "KEGG pathways")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(lmdb->status_text(), QString("Done"));
+    QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "Kegg_pathway.csv"));
+
+    // The ReSpect window: records of the IDs file, and the keyword dialog.
+    RunWindow* respect = open_respect_window();
+    test_hooks::set_next_file(ids);
+    button(respect, "Search using IDs")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(respect->status_text(), QString("Done"));
+    QVERIFY(std::filesystem::exists(*dir_ / "out" / "AccData_p.csv"));
+    button(respect, "Searching by Keywords")->click();
+    QTRY_COMPARE(windows_named("Keyword_toplevel_res").size(), std::size_t(1));
+    QWidget* keyword = windows_named("Keyword_toplevel_res").front();
+    QCOMPARE(keyword->windowTitle(), QString("VerUZirora"));
+    QCOMPARE(cell_of(keyword, button(keyword, "Search")), QPoint(3, 4));
+    auto* name = keyword->findChild<QLineEdit*>("Compound name");
+    QCOMPARE(cell_of(keyword, name), QPoint(1, 0));
+    QCOMPARE(cell_of(keyword, keyword->findChild<QLineEdit*>("Compound tolerance")), QPoint(1, 3));
+    QTest::keyClicks(name, "  naringenin ");
+    button(keyword, "Search")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+    QVERIFY(testing::read_text(*dir_ / "out" / "Keyword.csv").find("\nPM013507,") !=
+            std::string::npos);
+    keyword->close();
+    smpdb->close();
+  }
+
   void folderChooserSetsAndCancelClears() {
     MainWindow window;
     test_hooks::set_next_folder(QString::fromStdString(dir_->path().string()));

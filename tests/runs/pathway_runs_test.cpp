@@ -85,8 +85,7 @@ TEST_F(PathwayRuns, TheSmpdbRunWritesItsPairsImagesAndMembers) {
 
   const std::string pairs = read_text(out / "SMPDB_HMDB_pathway.csv");
   EXPECT_EQ(pairs.substr(0, pairs.find('\n')), ",HMDB id,Common Name,SMPDB id,Pathway");
-  EXPECT_NE(pairs.find("\n1,HMDB0000122,D-Glucose,SMP0000031,Gluconeogenesis\n"),
-            std::string::npos)
+  EXPECT_NE(pairs.find("\n1,HMDB0000122,D-Glucose,SMP0000031,Gluconeogenesis\n"), std::string::npos)
       << pairs;
   EXPECT_NE(pairs.find(",HMDB0000064,Creatine,SMP0000020,Arginine &amp; Proline Metabolism\n"),
             std::string::npos)
@@ -119,10 +118,10 @@ TEST_F(PathwayRuns, AnSmpdbSearchAnsweredWithAnErrorFailsTheRunOnceAllAreDone) {
 
 TEST_F(PathwayRuns, KeggRunsListThePathwaysOfEachEntrysCompound) {
   const Events events = run(Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\nLMDB00005\n");
-  const Events expected{kNote,         "status Loading", "chooser",       "progress 10",
-                        "status Loading", "progress 30",  "progress 30",   "progress 40",
-                        "progress 60",  "progress 60",    "progress 100",  "file Kegg_pathway.csv",
-                        kResult,        "status Done"};
+  const Events expected{
+      kNote,          "status Loading",        "chooser",     "progress 10", "status Loading",
+      "progress 30",  "progress 30",           "progress 40", "progress 60", "progress 60",
+      "progress 100", "file Kegg_pathway.csv", kResult,       "status Done"};
   EXPECT_EQ(events, expected);
   const std::string table = read_text(out / "Kegg_pathway.csv");
   EXPECT_EQ(table.substr(0, table.find('\n')), ",Pathway,KEGG Compound ID");

@@ -51,8 +51,8 @@ class RespectRuns : public testing::SampleSitesTest {
 };
 
 TEST_F(RespectRuns, RecordsOfAnIdsFileAreStackedAndTheUnreadableNamed) {
-  const Outcome o = run(SearchUsingID_respectDB,
-                        "IDs_respectDB\nPM013507\nPR010005\nPS058407\n", {}, "my ids.csv");
+  const Outcome o = run(SearchUsingID_respectDB, "IDs_respectDB\nPM013507\nPR010005\nPS058407\n",
+                        {}, "my ids.csv");
   EXPECT_EQ(o.events, (Events{kNote, "status Loading", "chooser", "progress 10", "progress 50",
                               "file AccData_my ids.csv", "progress 70", "progress 100",
                               "status Done", kResult}));
@@ -101,14 +101,13 @@ TEST_F(RespectRuns, AKeywordSearchWithoutMatchSaysSoAndWritesAnEmptyFile) {
 }
 
 TEST_F(RespectRuns, TheKeggRunLooksUpEveryCompoundARecordLinks) {
-  const Outcome o =
-      run(Kegg_pathway_resDB, "IDs_respectDB\nPM013507\nPS058407\nPT200001\n");
+  const Outcome o = run(Kegg_pathway_resDB, "IDs_respectDB\nPM013507\nPS058407\nPT200001\n");
   EXPECT_EQ(o.events.back(), "status Done");
   EXPECT_EQ(o.events[o.events.size() - 2], kResult);
   const std::string table = read_text(out / "Kegg_pathway.csv");
   EXPECT_EQ(table.substr(0, table.find('\n')), ",Pathway,KEGG Compound ID");
   EXPECT_NE(table.find(",C00031\n"), std::string::npos) << table;  // one of PT200001's two
-  EXPECT_EQ(table.find("PS058407"), std::string::npos);             // it links none
+  EXPECT_EQ(table.find("PS058407"), std::string::npos);            // it links none
 }
 
 }  // namespace
