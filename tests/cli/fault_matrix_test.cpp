@@ -111,5 +111,90 @@ TEST_F(FaultMatrix, AMassListingWithAFaultyPageFailsWritingNothing) {
   }
 }
 
+TEST_F(FaultMatrix, AnMsSearchWithAFaultyAnswerFailsWritingNothing) {
+  for (const Fault& fault : faults()) {
+    SCOPED_TRACE(fault.name);
+    sites.clear_failures();
+    sites.fail("/hmdb/spectra/ms/search", fault.failure);
+    std::filesystem::remove_all(dir / "ms");
+    auto r = run({"ms", "hmdb", "--masses", "181.0707", "--adducts", "M+H", "--mode", "positive",
+                  "--tolerance", "0.05", "--unit", "Da", "--out", (dir / "ms").string()});
+    // One answer that is not a results table spoils the sorted whole: no partial file.
+    EXPECT_EQ(r.code, kFailed) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "ms" / "LCMS.csv"));
+  }
+}
+
+// The runs that go on past a page they cannot read: the page is named, the result written.
+TEST_F(FaultMatrix, ListRunsOfTheOtherKindsAccountForEveryAccession) {
+  const std::string ids =
+      dir.write("ids.csv",
+                "IDs_T3DB,IDs_LMDB,IDs_respectDB\nT3D0120,LMDB00001,PM013507\nT3D0001,,\n")
+          .string();
+  struct Kind {
+    const char* name;
+    std::vector<std::string> args;
+    const char* failing_path;
+    const char* file;
+    const char* named;  // the accession named as a gap
+    bool every_page;    // the path serves every page of the site the run reads
+  };
+  const Kind kinds[] = {
+      {"visualize", {"visualize", "t3db", "--dpi", "20"}, "/t3db/toxins/T3D0001", "Cellloc.png",
+       "T3D0001", false},
+      {"kegg", {"kegg", "lmdb"}, "/kegg/get/cpd:C01152", "Kegg_pathway.csv", "LMDB00001", false},
+      {"respect records", {"respect", "records"}, "/respect/menta.cgi/respect/datail/datail",
+       "AccData_ids.csv", "PM013507", true},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Fault& fault : faults()) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + fault.name);
+      sites.clear_failures();
+      sites.fail(kind.failing_path, fault.failure);
+      std::filesystem::remove_all(dir / "out");
+      std::vector<std::string> args = kind.args;
+      args.insert(args.end(), {"--ids", ids, "--out", (dir / "out").string()});
+      auto r = run(args);
+      // A site that could not be reached for any page is no result at all.
+      const bool unreachable = fault.failure.reset || fault.failure.truncate ||
+                               fault.failure.redirect_loop || fault.failure.delay.count() > 0;
+      if (kind.every_page && unreachable) {
+        EXPECT_EQ(r.code, kFailed) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out" / kind.file));
+        continue;
+      }
+      EXPECT_TRUE(std::filesystem::exists(dir / "out" / kind.file)) << r.err;
+      // A ReSpect page with one table is the site's page for a record it does not hold.
+      const bool one_table = std::string(fault.name) == "invalid UTF-8";
+      if (fault.site_answer || (kind.every_page && one_table)) {
+        EXPECT_EQ(r.code, kDone) << r.err;
+      } else {
+        EXPECT_EQ(r.code, kDoneWithGaps) << r.err;
+        EXPECT_NE(r.err.find(std::string("the result lacks them:\n  ") + kind.named),
+                  std::string::npos)
+            << r.err;
+      }
+    }
+  }
+}
+
+TEST_F(FaultMatrix, AnSmpdbSearchThatCannotBeReadFailsTheRunWritingNothing) {
+  const std::string ids = dir.write("ids.csv", "IDs_HMDB\nHMDB0000064\n").string();
+  for (const Fault& fault : faults()) {
+    SCOPED_TRACE(fault.name);
+    sites.clear_failures();
+    sites.fail("/smpdb/search", fault.failure);
+    std::filesystem::remove_all(dir / "smpdb");
+    auto r = run({"smpdb", "--ids", ids, "--out", (dir / "smpdb").string()});
+    if (fault.body) {
+      // A page of another text lists no pathway: a result without rows.
+      EXPECT_EQ(r.code, kDone) << r.err;
+    } else {
+      EXPECT_EQ(r.code, kFailed) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(dir / "smpdb" / "SMPDB_HMDB_pathway.csv"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace metaweave::cli
