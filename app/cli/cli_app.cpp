@@ -82,6 +82,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   add_smpdb_command(app, commands);
   add_kegg_command(app, commands);
   add_respect_command(app, commands);
+  add_doctor_command(app, commands);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -42,6 +42,7 @@ void add_visualize_command(CLI::App& app, Commands& commands);
 void add_smpdb_command(CLI::App& app, Commands& commands);
 void add_kegg_command(CLI::App& app, Commands& commands);
 void add_respect_command(CLI::App& app, Commands& commands);
+void add_doctor_command(CLI::App& app, Commands& commands);
 
 /// "12h", "30m", "90s", "7d" or "7" (days): a --max-age.
 std::optional<std::chrono::seconds> parse_duration(const std::string& text);

@@ -140,11 +140,19 @@ TEST_F(FaultMatrix, ListRunsOfTheOtherKindsAccountForEveryAccession) {
     bool every_page;    // the path serves every page of the site the run reads
   };
   const Kind kinds[] = {
-      {"visualize", {"visualize", "t3db", "--dpi", "20"}, "/t3db/toxins/T3D0001", "Cellloc.png",
-       "T3D0001", false},
+      {"visualize",
+       {"visualize", "t3db", "--dpi", "20"},
+       "/t3db/toxins/T3D0001",
+       "Cellloc.png",
+       "T3D0001",
+       false},
       {"kegg", {"kegg", "lmdb"}, "/kegg/get/cpd:C01152", "Kegg_pathway.csv", "LMDB00001", false},
-      {"respect records", {"respect", "records"}, "/respect/menta.cgi/respect/datail/datail",
-       "AccData_ids.csv", "PM013507", true},
+      {"respect records",
+       {"respect", "records"},
+       "/respect/menta.cgi/respect/datail/datail",
+       "AccData_ids.csv",
+       "PM013507",
+       true},
   };
   for (const Kind& kind : kinds) {
     for (const Fault& fault : faults()) {

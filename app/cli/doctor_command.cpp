@@ -1,0 +1,121 @@
+// metaweave-cli doctor [SITE…]: reads one known page of each kind the program reads from each
+// site (a handful of requests, paced as every run's) and checks what the program relies on
+// there: the tables at their places, the labels, the markers. A site that changed its pages
+// otherwise shows only as rows of "NaN"; this says where the layout drifted.
+
+#include <functional>
+
+#include "app/cli/cli_app.h"
+#include "clients/KEGG.h"
+#include "clients/SMPDB.h"
+#include "clients/core/accession_scan.h"
+#include "clients/core/error.h"
+#include "clients/core/html_tables.h"
+#include "clients/core/query.h"
+#include "clients/metabolome_site.h"
+#include "clients/respectDB.h"
+#include "clients/searches.h"
+
+namespace metaweave::cli {
+
+namespace {
+
+// One check: empty when the page holds what the program reads there, else what drifted.
+struct Probe {
+  const char* site;
+  const char* page;
+  std::function<std::string()> check;
+};
+
+// An entry page: the label/value table first, its identifier row naming the accession, and
+// the section tables at their places with their columns.
+std::string check_entry(const MetabolomeSite& site, const std::string& accession,
+                        std::size_t properties_at) {
+  const std::vector<ResultTable> tables = read_page_tables(site.entry_url(accession));
+  const ResultTable& first = tables.front();
+  if (first.column_count() < 2) return "the first table is no label/value table";
+  bool named = false;
+  for (const auto& row : first.rows)
+    named |= cell_text(row[0]) == site.id_label && cell_text(row[1]) == accession;
+  if (!named)
+    return std::string("the first table has no row \"") + site.id_label + "\" naming " + accession;
+  if (tables.size() < properties_at) return "fewer tables than the sections the lookups read";
+  const ResultTable& properties = tables[properties_at - 1];
+  if (!properties.find_column(std::string("Property")) ||
+      !properties.find_column(std::string("Value")))
+    return "table " + std::to_string(properties_at) +
+           " is not the predicted properties (columns Property, Value)";
+  return {};
+}
+
+std::string check_search(const SiteSearches& searches, const std::string& query) {
+  const std::vector<std::string> found = text_search(searches, query, "metabolites");
+  return found.empty() ? "the results page for \"" + query + "\" names no accession" : "";
+}
+
+std::vector<Probe> probes() {
+  return {
+      {"hmdb", "entry page HMDB0000122", [] { return check_entry(kHmdbSite, "HMDB0000122", 4); }},
+      {"hmdb", "text search", [] { return check_search(kHmdbSearches, "glucose"); }},
+      {"lmdb", "entry page LMDB00001", [] { return check_entry(kLmdbSite, "LMDB00001", 4); }},
+      {"lmdb", "text search", [] { return check_search(kLmdbSearches, "glucose"); }},
+      {"ymdb", "entry page YMDB00001", [] { return check_entry(kYmdbSite, "YMDB00001", 3); }},
+      {"ymdb", "text search", [] { return check_search(kYmdbSearches, "glucose"); }},
+      {"t3db", "entry page T3D0001", [] { return check_entry(kT3dbSite, "T3D0001", 4); }},
+      {"smpdb", "pathway export SMP0000055",
+       [] {
+         return SMPDB::get_pathway_name("SMP0000055").empty() ? "the pathway's name is empty" : "";
+       }},
+      {"kegg", "compound entry C00031",
+       [] {
+         return KEGG::get_pathway_kegg("C00031", "C00031").row_count() == 0
+                    ? "the entry of C00031 lists no pathway"
+                    : "";
+       }},
+      {"respect", "record PM013507",
+       [] {
+         const respectDB::Spectrum s = respectDB::read_spectrum("PM013507");
+         if (s.record.column_count() == 0) return std::string("the page holds no record");
+         if (s.peaks.row_count() == 0) return std::string("the record has no peak list");
+         return std::string();
+       }},
+  };
+}
+
+}  // namespace
+
+void add_doctor_command(CLI::App& app, Commands& commands) {
+  auto sites = std::make_shared<std::vector<std::string>>();
+  CLI::App* sub = app.add_subcommand(
+      "doctor",
+      "Check that the sites still lay out their pages as the program reads them: one known "
+      "page of each kind from each site (hmdb lmdb ymdb t3db smpdb kegg respect; all when none "
+      "is named). Exits 1 when a page drifted or could not be read.");
+  sub->add_option("sites", *sites, "The sites to check")
+      ->check(CLI::IsMember({"hmdb", "lmdb", "ymdb", "t3db", "smpdb", "kegg", "respect"}));
+  commands[sub] = [sites](Terminal& terminal) {
+    int bad = 0;
+    for (const Probe& probe : probes()) {
+      if (!sites->empty() && std::find(sites->begin(), sites->end(), probe.site) == sites->end())
+        continue;
+      std::string verdict;
+      try {
+        const std::string drift = probe.check();
+        verdict = drift.empty() ? "ok" : "drifted: " + drift;
+      } catch (const FetchError& e) {
+        verdict = std::string(e.cause() == FetchError::Cause::NoTable ? "drifted: " : "unread: ") +
+                  e.what();
+      } catch (const LayoutError& e) {
+        verdict = std::string("drifted: ") + e.what();
+      }
+      if (verdict != "ok") ++bad;
+      terminal.out << probe.site << " " << probe.page << ": " << verdict << "\n";
+    }
+    if (bad)
+      terminal.err << "metaweave-cli: " << bad << (bad == 1 ? " check" : " checks")
+                   << " did not pass; results from those sites may be empty\n";
+    return static_cast<int>(bad ? kFailed : kDone);
+  };
+}
+
+}  // namespace metaweave::cli
