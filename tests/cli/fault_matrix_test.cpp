@@ -204,5 +204,18 @@ TEST_F(FaultMatrix, AnSmpdbSearchThatCannotBeReadFailsTheRunWritingNothing) {
   }
 }
 
+TEST_F(FaultMatrix, ABrowsePageThatCannotBeReadFailsWritingNothing) {
+  for (const Fault& fault : faults()) {
+    SCOPED_TRACE(fault.name);
+    sites.clear_failures();
+    sites.fail("/ymdb/compounds", fault.failure);
+    std::filesystem::remove_all(dir / "browse");
+    auto r = run({"browse", "BroComp", "--out", (dir / "browse").string()});
+    // Not the compound browser's table, whatever the answer: no file of another page's rows.
+    EXPECT_EQ(r.code, kFailed) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "browse" / "BroComp.csv"));
+  }
+}
+
 }  // namespace
 }  // namespace metaweave::cli
