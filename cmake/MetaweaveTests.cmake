@@ -1,12 +1,14 @@
 # metaweave_add_tests(TARGET LABEL label SOURCES ... LIBS ... [QT_TEST])
 # One test program of a room. GoogleTest programs register each of their tests with CTest; a
 # Qt Test program (QT_TEST) is one CTest test. Every test runs under the offscreen platform.
+# The target metaweave_tests builds every test program and nothing else (the sanitizer builds).
 function(metaweave_add_tests target)
   cmake_parse_arguments(ARG "QT_TEST" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_LABEL OR NOT ARG_SOURCES)
     message(FATAL_ERROR "metaweave_add_tests(${target}) needs LABEL and SOURCES")
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  add_dependencies(metaweave_tests ${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   if(ARG_QT_TEST)
     add_test(NAME ${target} COMMAND ${target})

@@ -13,9 +13,10 @@ struct Registry {
   std::map<unsigned long, std::string> runs;  // by start order
   unsigned long next_id = 0;
 };
+// Never destroyed: a run's thread may still be leaving it while the program ends.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* const r = new Registry;
+  return *r;
 }
 }  // namespace
 
@@ -42,10 +43,10 @@ RunUnderWay::RunUnderWay(std::string name) {
 
 RunUnderWay::~RunUnderWay() {
   Registry& r = registry();
-  {
-    std::lock_guard lock(r.mutex);
-    r.runs.erase(id_);
-  }
+  // Told while the lock is held: once a waiter finds no run under way, the ended run's thread
+  // touches the registry no more, and the program may end (and destroy it) at once.
+  std::lock_guard lock(r.mutex);
+  r.runs.erase(id_);
   r.changed.notify_all();
 }
 

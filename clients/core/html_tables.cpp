@@ -110,28 +110,56 @@ bool all_header_cells(const GridRow& row) {
          std::all_of(row.begin(), row.end(), [](const GridCell& c) { return c.header; });
 }
 
-// The number of cells the table takes once laid out, at most: its rows, those a rowspan adds
-// below them, times its widest row.
-std::size_t laid_out_cells(const std::vector<RawRow>& rows) {
-  std::size_t width = 0, height = rows.size(), overhang = 0;
+// What the tables of one page may take together: cells once laid out, and bytes of cell text,
+// each cell's as it is read and again for every further position its spans cover.
+struct Budget {
+  std::size_t cells = 0;
+  std::size_t text = 0;
+};
+
+// What the table takes once laid out, at most: its rows, those a rowspan adds below them,
+// times its widest row; and the text that its spanning cells copy to the positions they cover.
+Budget laid_out_size(const std::vector<RawRow>& rows) {
+  std::size_t width = 0, height = rows.size(), overhang = 0, copied_text = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::size_t row_width = 0;
     for (const RawCell& cell : rows[r].cells) {
       row_width += static_cast<std::size_t>(cell.colspan);
       const std::size_t reach = r + static_cast<std::size_t>(cell.rowspan);
       if (reach > height) overhang = std::max(overhang, reach - height);
+      const std::size_t copies =
+          static_cast<std::size_t>(cell.colspan) * static_cast<std::size_t>(cell.rowspan) - 1;
+      copied_text += copies * cell.text.size();
     }
     width = std::max(width, row_width);
   }
-  return (height + overhang) * width;
+  return {(height + overhang) * width, copied_text};
+}
+
+std::string millions(std::size_t n) {
+  return std::to_string(n / 1000000) + " million";
+}
+
+std::string too_much_text(const Budget& page) {
+  return "the tables of the page would hold more than " + std::to_string(page.text / 1000000) +
+         " MB of text";
 }
 
 ResultTable build_table(std::vector<RawRow> rows, bool first_row_header, std::size_t index,
-                        std::size_t cell_cap) {
-  // Spans within HTML's own limits can make a small page a table of billions of cells.
-  if (const std::size_t cells = laid_out_cells(rows); cells > cell_cap)
-    throw LayoutError("table " + std::to_string(index + 1) + " would have " +
-                      std::to_string(cells / 1000000) + " million cells");
+                        const Budget& page, Budget& left) {
+  // Spans within HTML's own limits can make a small page a table of billions of cells, or
+  // copy a long text to a million positions; many tables of a page, each within bounds, can
+  // do the same together.
+  const Budget size = laid_out_size(rows);
+  if (size.cells > page.cells)
+    throw LayoutError("table " + std::to_string(index + 1) + " would have " + millions(size.cells) +
+                      " cells");
+  if (size.cells > left.cells)
+    throw LayoutError("the tables of the page would have " +
+                      millions(page.cells - left.cells + size.cells) + " cells");
+  if (size.text > left.text) throw LayoutError(too_much_text(page));
+  left.cells -= size.cells;
+  left.text -= size.text;
   std::vector<GridRow> grid = lay_out(rows);
 
   std::vector<bool> is_header(grid.size(), false);
@@ -228,8 +256,8 @@ int span_attribute(const xmlChar** attributes, const char* name, int upper) {
 // Builds every table of the page from the parser's events.
 class TableBuilder {
  public:
-  TableBuilder(bool first_row_header, std::size_t cell_cap)
-      : first_row_header_(first_row_header), cell_cap_(cell_cap) {}
+  TableBuilder(bool first_row_header, Budget budget)
+      : first_row_header_(first_row_header), page_(budget), left_(budget) {}
 
   void start(const xmlChar* name, const xmlChar** attributes) {
     if (is(name, "table")) {
@@ -247,11 +275,12 @@ class TableBuilder {
       if (!table.row_open) open_row(table);
       close_cell(table);
       table.cell_open = true;
+      ++open_cells_;
       table.cell = RawCell{};
       table.cell.header = is(name, "th");
       table.cell.colspan = span_attribute(attributes, "colspan", 1000);
       table.cell.rowspan = span_attribute(attributes, "rowspan", 65534);
-      table.raw_text.clear();
+      table.text_from = text_.size();
     } else if (is(name, "tr")) {
       close_row(table);
       open_row(table);
@@ -281,10 +310,10 @@ class TableBuilder {
   }
 
   // Text goes to the open cell of every open table: the cell that holds a nested table keeps
-  // the nested table's text too.
+  // the nested table's text too. The open cells share one copy of it (each reads it from where
+  // it began), so that tables nested deep do not hold it once each while the page is read.
   void append_text(const char* text, int length) {
-    for (Open& table : open_)
-      if (table.cell_open) table.raw_text.append(text, static_cast<std::size_t>(length));
+    if (open_cells_ > 0 && failure_.empty()) text_.append(text, static_cast<std::size_t>(length));
   }
 
   std::vector<ResultTable> take() {
@@ -301,7 +330,7 @@ class TableBuilder {
     std::size_t index;
     std::vector<RawRow> rows;
     RawCell cell;
-    std::string raw_text;
+    std::size_t text_from = 0;  // where the open cell's text begins in text_
     bool in_head = false;
     bool row_open = false;
     bool cell_open = false;
@@ -312,32 +341,49 @@ class TableBuilder {
     table.rows.back().in_head = table.in_head;
     table.row_open = true;
   }
-  static void close_cell(Open& table) {
+  void close_cell(Open& table) {
     if (!table.cell_open) return;
-    table.cell.text = normalise_cell_text(table.raw_text);
+    const std::string_view raw = std::string_view(text_).substr(table.text_from);
+    // Each cell of a deep nest holds the text of all those inside it: the page's budget of
+    // text bounds what that may cost.
+    if (raw.size() > left_.text) {
+      fail(too_much_text(page_));
+    } else if (failure_.empty()) {
+      left_.text -= raw.size();
+      table.cell.text = normalise_cell_text(raw);
+    }
     table.rows.back().cells.push_back(std::move(table.cell));
     table.cell_open = false;
+    if (--open_cells_ == 0) text_.clear();
   }
-  static void close_row(Open& table) {
+  void close_row(Open& table) {
     close_cell(table);
     table.row_open = false;
   }
   void finish(Open& table) {
     close_row(table);
+    // Once a table has failed the page fails: what is left is not laid out.
+    if (!failure_.empty()) return;
     // Called from the parser's callbacks, through which no exception may pass: a table that
     // cannot be laid out is told when the parse is over.
     try {
       tables_[table.index] =
-          build_table(std::move(table.rows), first_row_header_, table.index, cell_cap_);
+          build_table(std::move(table.rows), first_row_header_, table.index, page_, left_);
     } catch (const LayoutError& e) {
-      if (failure_.empty()) failure_ = e.what();
+      fail(e.what());
     }
+  }
+  void fail(std::string why) {
+    if (failure_.empty()) failure_ = std::move(why);
   }
 
   bool first_row_header_;
-  std::size_t cell_cap_;
+  Budget page_;  // what the page's tables may take together
+  Budget left_;  // what is left of it
   std::string failure_;
   std::vector<Open> open_;
+  std::size_t open_cells_ = 0;  // open tables whose cell is open
+  std::string text_;            // the text since the first of the open cells began
   std::vector<ResultTable> tables_;
 };
 
@@ -526,10 +572,12 @@ std::string meta_charset(std::string_view html) {
 
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
                                            const char* encoding) {
-  // A table may take 64 cells for every byte of the page, at least a million and at most
-  // twenty million: far beyond any real page, far below what would exhaust memory.
-  const std::size_t cap = std::clamp<std::size_t>(html.size() * 64, 1'000'000, 20'000'000);
-  TableBuilder builder(first_row_header, cap);
+  // The tables of a page may take 64 cells for every byte of it, at least a million and at
+  // most twenty million, and 64 bytes of text for every byte, at least 16 MB and at most
+  // 512 MB: far beyond any real page, far below what would exhaust memory.
+  const Budget budget{std::clamp<std::size_t>(html.size() * 64, 1'000'000, 20'000'000),
+                      std::clamp<std::size_t>(html.size() * 64, 16'000'000, 512'000'000)};
+  TableBuilder builder(first_row_header, budget);
   htmlSAXHandler sax{};
   sax.startElement = on_start;
   sax.endElement = on_end;

@@ -278,7 +278,7 @@ TEST(Utf8, InvalidBytesAreReplaced) {
 namespace metaweave {
 namespace {
 
-TEST(PageTables, ATableTheSpansWouldMakeHugeFailsNamingIt) {
+TEST(PageTables, TablesThatWouldExhaustMemoryFailSayingWhy) {
   const std::string small = "<table><tr><td>a</td></tr></table>";
   struct Case {
     std::string html;
@@ -296,6 +296,20 @@ TEST(PageTables, ATableTheSpansWouldMakeHugeFailsNamingIt) {
            }() +
            "</table>",
        "table 1 would have 3 million cells"},
+      // Tables each within bounds, too large together.
+      {"<table><tr><td colspan=1000 rowspan=999>x</td></tr></table>"
+       "<table><tr><td colspan=1000 rowspan=999>y</td></tr></table>",
+       "the tables of the page would have 1 million cells"},
+      // A short text copied to every position of a wide and tall cell.
+      {"<table><tr><td colspan=1000 rowspan=999>" + std::string(17, 'x') + "</td></tr></table>",
+       "the tables of the page would hold more than 16 MB of text"},
+      // Each cell of a deep nest of tables holds the text of those inside it.
+      {[] {
+         std::string nest;
+         for (int i = 0; i < 1000; ++i) nest += "<table><tr><td>";
+         return nest + std::string(20000, 'x');
+       }(),
+       "the tables of the page would hold more than 16 MB of text"},
   };
   for (const Case& c : cases) {
     try {
