@@ -3,6 +3,7 @@
 // table of valid, normalised UTF-8 text, whatever went in.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
