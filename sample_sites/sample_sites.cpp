@@ -223,6 +223,9 @@ Server::Server() : Server(Options{}) {}
 Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->fixtures = std::move(options.fixtures);
   if (!options.keep_alive) impl_->server.set_keep_alive_max_count(1);
+  // The head and the body of an answer go out in two writes; without this the body of a small
+  // page waits for the client's delayed acknowledgement of the head, some 40 ms a request.
+  impl_->server.set_tcp_nodelay(true);
   impl_->load_routes();
   impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->handle(req, res);

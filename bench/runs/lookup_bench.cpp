@@ -9,6 +9,7 @@
 //   /usr/bin/time -v build/bench/runs/lookup_bench 2000 0 0 ../shared/bench/entry_page_1mb.html
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 #include "app/runs/lookup_runs.h"
@@ -53,5 +54,8 @@ int main(int argc, char** argv) {
             << (store.empty() ? "" : ", pages kept in " + store) << ": " << sites.requests().size()
             << " requests, " << seconds << " s wall"
             << (outcome == metaweave::RunOutcome::Done ? "" : " (FAILED)") << "\n";
+  // The files' sizes: the Pathways_ file grows with accessions times its rows.
+  for (const auto& file : std::filesystem::directory_iterator(out.path()))
+    std::cout << "  " << file.path().filename().string() << ": " << file.file_size() << " bytes\n";
   return outcome == metaweave::RunOutcome::Done ? 0 : 1;
 }
