@@ -24,9 +24,14 @@ ResultTable pathway_table(std::string_view entry, const std::string& compound_id
 
 // The entries that KEGG sends for `ids` (valid, distinct), by the id on their ENTRY lines. A
 // 404 answer is the answer without entries: KEGG holds none of them.
-std::map<std::string, std::string> fetch_entries(const std::vector<std::string>& ids) {
+std::string entries_url(const std::vector<std::string>& ids) {
   std::string url = kegg_rest() + "/get/";
   for (std::size_t i = 0; i < ids.size(); ++i) url += (i ? "+cpd:" : "cpd:") + ids[i];
+  return url;
+}
+
+std::map<std::string, std::string> fetch_entries(const std::vector<std::string>& ids) {
+  const std::string url = entries_url(ids);
   std::string answer;
   try {
     answer = fetch_page_text(url);
@@ -77,7 +82,7 @@ std::vector<CompoundPathways> get_pathways_kegg(const std::vector<Compound>& com
       ids.push_back(c.compound_id);
 
   std::map<std::string, std::string> entries;
-  std::map<std::string, std::exception_ptr> failures;
+  std::map<std::string, std::pair<std::exception_ptr, std::string>> failures;  // and the URL
   for (std::size_t from = 0; from < ids.size(); from += kEntriesPerRequest) {
     const std::vector<std::string> group(
         ids.begin() + static_cast<std::ptrdiff_t>(from),
@@ -85,7 +90,8 @@ std::vector<CompoundPathways> get_pathways_kegg(const std::vector<Compound>& com
     try {
       entries.merge(fetch_entries(group));
     } catch (const Error&) {
-      for (const std::string& id : group) failures[id] = std::current_exception();
+      for (const std::string& id : group)
+        failures[id] = {std::current_exception(), entries_url(group)};
     }
   }
 
@@ -94,7 +100,8 @@ std::vector<CompoundPathways> get_pathways_kegg(const std::vector<Compound>& com
   for (const Compound& c : compounds) {
     CompoundPathways result;
     if (auto failed = failures.find(c.compound_id); failed != failures.end()) {
-      result.failure = failed->second;
+      result.failure = failed->second.first;
+      result.url = failed->second.second;
     } else {
       const auto it = is_compound_id(c.compound_id) ? entries.find(c.compound_id) : entries.end();
       result.table = pathway_table(it == entries.end() ? std::string_view() : it->second,

@@ -44,6 +44,8 @@ struct CompoundPathways {
   /// The failure (FetchError or LayoutError) of the request that asked for the compound, when
   /// it failed; null otherwise.
   std::exception_ptr failure;
+  /// The URL of the request that failed ("…/get/cpd:C00031+cpd:C00022"); empty otherwise.
+  std::string url;
 
   /// The table, or the failure rethrown: what get_pathway_kegg would have done.
   const ResultTable& get() const;

@@ -86,10 +86,10 @@ ResultTable kegg_pathway_table(TaskContext& task,
   stacked.columns = {std::string("Pathway"), std::string("KEGG Compound ID")};
   for (std::size_t i = 0; i < found.size(); ++i) {
     task.host.progress(60);
-    // A compound KEGG could not be asked for is no "no pathway": the run names it.
-    const std::string url = kegg_rest() + "/get/cpd:" + asked[i].compound_id;
+    // A compound KEGG could not be asked for is no "no pathway": the run names it, with the
+    // request that failed.
     read_or_absorb(
-        asked[i].DB_id, url, [&] { append_rows_into(stacked, found[i].get()); }, [] {});
+        asked[i].DB_id, found[i].url, [&] { append_rows_into(stacked, found[i].get()); }, [] {});
   }
   return stacked;
 }

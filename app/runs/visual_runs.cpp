@@ -106,7 +106,8 @@ void check_settings(const ChartSettings& s, const std::vector<plotDB::Inches>& c
 struct CountChart {
   const char* file;
   Counter counter;
-  const char* kind;  // "bar" or "barh"
+  const char* kind;   // "bar" or "barh"
+  const char* field;  // the entry page's field whose values it counts
   const char* title;
   const char* axis;  // the category axis title
   double rot = 0;
@@ -119,19 +120,19 @@ constexpr const char* kLocation = "Disposition (Biological location)";
 constexpr const char* kBiological = "Biological Properties";
 
 // clang-format off
-const CountChart kRoute   {"Route.png",   data::Route,   "bar", kDisposition, "Route of exposure"};
-const CountChart kSource  {"Source.png",  data::Source,  "bar", kDisposition, "Source"};
-const CountChart kOrganC  {"organC.png",  data::organC,  "bar", kLocation, "Organ and components"};
-const CountChart kSubC    {"subC.png",    data::subC,    "bar", kLocation, "Subcellular", 45, {13, 13}};
-const CountChart kCell    {"Cell.png",    data::Cell,    "bar", kLocation, "Cell and elements"};
-const CountChart kBioF    {"BioF.png",    data::BioF,    "bar", kLocation, "Biofluid and excreta"};
-const CountChart kBioSloc {"BioSloc.png", data::BioSloc, "bar", kBiological, "Biospecimen Locations", 30, kCountChart, 12};
-const CountChart kCellloc {"Cellloc.png", data::Cellloc, "barh", kBiological, "Cellular Locations", 0, {17, 8}, 10};
-const CountChart kTissloc {"Tissloc.png", data::Tissloc, "barh", kBiological, "Tissue Locations", 0, {17, 8}, 9};
-const CountChart kBioTisslocLmdb {"BioTissloc.png", data::BioTissloc_LMDB, "bar", kBiological, "Biofluid Locations and Tissue Locations", 45, {13, 13}};
-const CountChart kCelllocYmdb {"Cellloc.png", data::Cellloc_YMDB, "barh", kBiological, "Cellular Locations"};
-const CountChart kCelllocT3db {"Cellloc.png", data::Cellloc_T3DB, "barh", kBiological, "Cellular Locations"};
-const CountChart kTisslocT3db {"Tissloc.png", data::Tissloc_T3DB, "barh", kBiological, "Tissue Locations"};
+const CountChart kRoute {"Route.png", data::Route, "bar", "Disposition", kDisposition, "Route of exposure"};
+const CountChart kSource {"Source.png", data::Source, "bar", "Disposition", kDisposition, "Source"};
+const CountChart kOrganC {"organC.png", data::organC, "bar", "Disposition", kLocation, "Organ and components"};
+const CountChart kSubC {"subC.png", data::subC, "bar", "Disposition", kLocation, "Subcellular", 45, {13, 13}};
+const CountChart kCell {"Cell.png", data::Cell, "bar", "Disposition", kLocation, "Cell and elements"};
+const CountChart kBioF {"BioF.png", data::BioF, "bar", "Disposition", kLocation, "Biofluid and excreta"};
+const CountChart kBioSloc {"BioSloc.png", data::BioSloc, "bar", "Biospecimen Locations", kBiological, "Biospecimen Locations", 30, kCountChart, 12};
+const CountChart kCellloc {"Cellloc.png", data::Cellloc, "barh", "Cellular Locations", kBiological, "Cellular Locations", 0, {17, 8}, 10};
+const CountChart kTissloc {"Tissloc.png", data::Tissloc, "barh", "Tissue Locations", kBiological, "Tissue Locations", 0, {17, 8}, 9};
+const CountChart kBioTisslocLmdb {"BioTissloc.png", data::BioTissloc_LMDB, "bar", "Biofluid Locations and Tissue Locations", kBiological, "Biofluid Locations and Tissue Locations", 45, {13, 13}};
+const CountChart kCelllocYmdb {"Cellloc.png", data::Cellloc_YMDB, "barh", "Cellular Locations", kBiological, "Cellular Locations"};
+const CountChart kCelllocT3db {"Cellloc.png", data::Cellloc_T3DB, "barh", "Cellular Locations", kBiological, "Cellular Locations"};
+const CountChart kTisslocT3db {"Tissloc.png", data::Tissloc_T3DB, "barh", "Tissue Locations", kBiological, "Tissue Locations"};
 // clang-format on
 
 // The field `label` of every accession, and how many accessions have it.
@@ -301,8 +302,7 @@ RunOutcome single_site_run(RunHost& host, const char* name, const char* missing,
     check_settings(s, sizes);
     for (const auto& [chart, steps] : charts) {
       const auto& [per_accession, before_drawing] = steps;
-      // These charts are named by the field they count.
-      const FieldValues values = fetch_field(task, fetcher, ids, chart->axis, per_accession);
+      const FieldValues values = fetch_field(task, fetcher, ids, chart->field, per_accession);
       task.host.progress(before_drawing);
       draw_counts(task, *chart, values, s);
     }
@@ -386,7 +386,7 @@ RunOutcome HMDB_plots(RunHost& host) {
     if (disposition)
       hmdb_section(task, [&] {
         task.host.progress(10);
-        const auto values = fetch_field(task, data::Geninfo_HMDB, ids, "Disposition", 30);
+        const auto values = fetch_field(task, data::Geninfo_HMDB, ids, kRoute.field, 30);
         task.host.progress(40);
         draw_counts(task, kRoute, values, s);
         int progress = 50;
@@ -400,15 +400,15 @@ RunOutcome HMDB_plots(RunHost& host) {
       hmdb_section(task, [&] {
         task.host.progress(10);
         task.host.progress(20);
-        auto values = fetch_field(task, data::Geninfo_HMDB, ids, "Biospecimen Locations", 30);
+        auto values = fetch_field(task, data::Geninfo_HMDB, ids, kBioSloc.field, 30);
         task.host.progress(40);
         draw_counts(task, kBioSloc, values, s);
         task.host.progress(50);
-        values = fetch_field(task, data::Geninfo_HMDB, ids, "Cellular Locations", 60);
+        values = fetch_field(task, data::Geninfo_HMDB, ids, kCellloc.field, 60);
         task.host.progress(70);
         draw_counts(task, kCellloc, values, s);
         task.host.progress(80);
-        values = fetch_field(task, data::Geninfo_HMDB, ids, "Tissue Locations", 90);
+        values = fetch_field(task, data::Geninfo_HMDB, ids, kTissloc.field, 90);
         task.host.progress(95);
         draw_counts(task, kTissloc, values, s);
       });

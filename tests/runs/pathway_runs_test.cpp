@@ -140,6 +140,7 @@ TEST_F(PathwayRuns, AKeggThatCannotBeAskedIsNamedNotTakenForNoPathway) {
   ASSERT_EQ(gaps.size(), 1u);
   EXPECT_EQ(gaps[0].accession, "LMDB00001");
   EXPECT_EQ(gaps[0].http_status, 503);
+  EXPECT_EQ(gaps[0].url, sites.sites().kegg_rest + "/get/cpd:C01152");  // the request made
   EXPECT_EQ(read_text(out / "Kegg_pathway.csv"), ",Pathway,KEGG Compound ID\n");
 }
 
