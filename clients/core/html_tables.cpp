@@ -145,11 +145,12 @@ std::string too_much_text(const Budget& page) {
          " MB of text";
 }
 
-ResultTable build_table(std::vector<RawRow> rows, bool first_row_header, std::size_t index,
-                        const Budget& page, Budget& left) {
-  // Spans within HTML's own limits can make a small page a table of billions of cells, or
-  // copy a long text to a million positions; many tables of a page, each within bounds, can
-  // do the same together.
+// Spans within HTML's own limits can make a small page a table of billions of cells, or copy
+// a long text to a million positions; many tables of a page, each within bounds, can do the
+// same together. Checked for every table before any is laid out, so that a page refused costs
+// no more than its own rows.
+void check_budget(const std::vector<RawRow>& rows, std::size_t index, const Budget& page,
+                  Budget& left) {
   const Budget size = laid_out_size(rows);
   if (size.cells > page.cells)
     throw LayoutError("table " + std::to_string(index + 1) + " would have " + millions(size.cells) +
@@ -160,6 +161,9 @@ ResultTable build_table(std::vector<RawRow> rows, bool first_row_header, std::si
   if (size.text > left.text) throw LayoutError(too_much_text(page));
   left.cells -= size.cells;
   left.text -= size.text;
+}
+
+ResultTable build_table(std::vector<RawRow> rows, bool first_row_header) {
   std::vector<GridRow> grid = lay_out(rows);
 
   std::vector<bool> is_header(grid.size(), false);
@@ -202,6 +206,7 @@ ResultTable build_table(std::vector<RawRow> rows, bool first_row_header, std::si
     std::vector<Cell> cells(width);
     for (std::size_t c = 0; c < grid[i].size(); ++c)
       if (grid[i][c].text) cells[c] = std::move(*grid[i][c].text);
+    GridRow().swap(grid[i]);  // the grid goes as the table comes: one of them at a time
     table.row_labels.emplace_back(label++);
     table.rows.push_back(std::move(cells));
   }
@@ -262,8 +267,8 @@ class TableBuilder {
   void start(const xmlChar* name, const xmlChar** attributes) {
     if (is(name, "table")) {
       // A table takes its place in document order when it opens.
-      open_.emplace_back().index = tables_.size();
-      tables_.emplace_back();
+      open_.emplace_back().index = raw_.size();
+      raw_.emplace_back();
       return;
     }
     if (open_.empty()) return;
@@ -322,7 +327,13 @@ class TableBuilder {
       open_.pop_back();
     }
     if (!failure_.empty()) throw LayoutError(failure_);
-    return std::move(tables_);
+    std::vector<ResultTable> tables;
+    tables.reserve(raw_.size());
+    for (auto& rows : raw_) {
+      tables.push_back(build_table(std::move(rows), first_row_header_));
+      std::vector<RawRow>().swap(rows);
+    }
+    return tables;
   }
 
  private:
@@ -367,8 +378,8 @@ class TableBuilder {
     // Called from the parser's callbacks, through which no exception may pass: a table that
     // cannot be laid out is told when the parse is over.
     try {
-      tables_[table.index] =
-          build_table(std::move(table.rows), first_row_header_, table.index, page_, left_);
+      check_budget(table.rows, table.index, page_, left_);
+      raw_[table.index] = std::move(table.rows);
     } catch (const LayoutError& e) {
       fail(e.what());
     }
@@ -382,9 +393,9 @@ class TableBuilder {
   Budget left_;  // what is left of it
   std::string failure_;
   std::vector<Open> open_;
-  std::size_t open_cells_ = 0;  // open tables whose cell is open
-  std::string text_;            // the text since the first of the open cells began
-  std::vector<ResultTable> tables_;
+  std::size_t open_cells_ = 0;            // open tables whose cell is open
+  std::string text_;                      // the text since the first of the open cells began
+  std::vector<std::vector<RawRow>> raw_;  // each table's rows, in document order
 };
 
 void on_start(void* builder, const xmlChar* name, const xmlChar** attributes) {
