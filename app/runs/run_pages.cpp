@@ -1,12 +1,13 @@
 #include "app/runs/run_pages.h"
 
+#include "clients/core/table_bytes.h"
+
 namespace metaweave {
 
 namespace {
 
 // What the run keeps in memory of its pages: the tables read from them, and their answers
 // where a client reads a page's text. The rest is read again from the run's store.
-constexpr std::size_t kTablesBudget = 64u << 20;
 constexpr std::size_t kPagesBudget = 16u << 20;
 
 HttpResponse response_of(const StoredPage& page) {
@@ -25,7 +26,8 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
     : host_(host),
       max_age_(settings.max_age),
       kept_across_runs_(settings.store_folder),
-      reuse_(settings.reuse_pages) {
+      reuse_(settings.reuse_pages),
+      tables_budget_(settings.tables_in_memory) {
   if (settings.store_folder)
     store_ = std::make_unique<PageStore>(*settings.store_folder);
   else
@@ -127,23 +129,69 @@ std::size_t size_of(const std::vector<ResultTable>& tables) {
 std::vector<ResultTable> RunPages::tables(
     const std::string& url, bool first_row_header,
     const std::function<std::vector<ResultTable>(const HttpResponse&)>& parse) {
-  const auto key = std::make_pair(url, first_row_header);
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = tables_.find(key); it != tables_.end() && reuse_) {
-      requests_.push_back({url, 200, 0, {}, 0, true, {}});
-      return it->second;
+  const TablesKey key(url, first_row_header);
+  if (reuse_) {
+    if (auto kept = kept_tables(key)) {
+      log({url, 200, 0, {}, 0, true, {}});
+      return std::move(*kept);
     }
   }
   std::vector<ResultTable> read = parse(get(url));
-  if (!reuse_) return read;
-  const std::size_t bytes = size_of(read);
-  std::lock_guard lock(mutex_);
-  if (tables_bytes_ + bytes <= kTablesBudget && !tables_.count(key)) {
-    tables_bytes_ += bytes;
-    tables_.emplace(key, read);
-  }
+  if (reuse_) keep_tables(key, read);
   return read;
+}
+
+namespace {
+// Kept tables are entries of a store of their own, under a name no page has.
+std::string tables_entry_name(const std::pair<std::string, bool>& key) {
+  return std::string(key.second ? "tables+header " : "tables ") + key.first;
+}
+}  // namespace
+
+std::optional<std::vector<ResultTable>> RunPages::kept_tables(const TablesKey& key) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = tables_.find(key); it != tables_.end()) return it->second;
+    if (!tables_on_disk_.count(key)) return std::nullopt;
+  }
+  // The store checks what it reads back; lost or damaged entries are parsed again.
+  if (auto entry = tables_store_->find(tables_entry_name(key))) {
+    try {
+      return unpack_tables(entry->body);
+    } catch (const Error&) {
+    }
+  }
+  std::lock_guard lock(mutex_);
+  tables_on_disk_.erase(key);
+  return std::nullopt;
+}
+
+void RunPages::keep_tables(const TablesKey& key, const std::vector<ResultTable>& tables) {
+  const std::size_t bytes = size_of(tables);
+  {
+    std::lock_guard lock(mutex_);
+    if (tables_.count(key) || tables_on_disk_.count(key)) return;
+    if (tables_bytes_ + bytes <= tables_budget_) {
+      tables_bytes_ += bytes;
+      tables_.emplace(key, tables);
+      return;
+    }
+    if (!tables_store_) {
+      try {
+        tables_store_ = std::make_unique<TemporaryPageStore>("metaweave-tables");
+      } catch (const FileError&) {
+        return;  // nowhere to keep them: the page is parsed again when read again
+      }
+    }
+  }
+  try {
+    tables_store_->put({tables_entry_name(key), 200, "", "", "", std::chrono::system_clock::now(),
+                        pack_tables(tables)});
+  } catch (const FileError&) {
+    return;  // a full disk costs a second parse, nothing else
+  }
+  std::lock_guard lock(mutex_);
+  tables_on_disk_.insert(key);
 }
 
 void RunPages::keep_in_memory(const std::string& url, const HttpResponse& response) {

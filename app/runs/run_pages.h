@@ -6,9 +6,12 @@
 // name them.
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "app/runs/run_host.h"
@@ -66,9 +69,17 @@ class RunPages : public PageSource {
   // that let the oldest go would lose every page before its next pass).
   std::map<std::string, HttpResponse> in_memory_;
   std::size_t in_memory_bytes_ = 0;
-  // The tables read from the first pages, by URL and header rule, under a budget of their own.
-  std::map<std::pair<std::string, bool>, std::vector<ResultTable>> tables_;
+  // The tables read from the first pages, by URL and header rule, under a budget of their own;
+  // those of later pages as files of their own, since reading them back costs a fraction of
+  // parsing the page again.
+  using TablesKey = std::pair<std::string, bool>;
+  std::optional<std::vector<ResultTable>> kept_tables(const TablesKey& key);
+  void keep_tables(const TablesKey& key, const std::vector<ResultTable>& tables);
+  std::size_t tables_budget_;
+  std::map<TablesKey, std::vector<ResultTable>> tables_;
   std::size_t tables_bytes_ = 0;
+  std::unique_ptr<TemporaryPageStore> tables_store_;  // made when first needed
+  std::set<TablesKey> tables_on_disk_;
   std::vector<UnreadablePage> unreadable_;
   std::vector<PageRequest> requests_;
 };

@@ -4,6 +4,7 @@
 // its File menu; METAWEAVE_CACHE gives the store's folder where neither does.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct RunSettings {
   /// Within a run, each distinct URL is fetched once and its page kept for the run's later
   /// reads; off, every read is a request of its own (a check that reuse changes no result).
   bool reuse_pages = true;
+  /// The tables read from the run's pages are kept in memory up to this many bytes, the rest on
+  /// disk in the run's scratch folder, so that a later read parses no page a second time.
+  std::size_t tables_in_memory = std::size_t{64} << 20;
   /// Write a run record: to this file, or, when empty, beside the run's first output file as
   /// "<first output file>.record.json".
   bool record = false;

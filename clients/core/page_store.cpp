@@ -225,11 +225,11 @@ void write_entry(const std::filesystem::path& path, const Header& header,
   file.commit();
 }
 
-std::filesystem::path fresh_temporary_folder() {
+std::filesystem::path fresh_temporary_folder(const std::string& prefix) {
   std::error_code ec;
   const auto base = std::filesystem::temp_directory_path(ec);
   if (ec) throw FileError("cannot find the temporary folder: " + ec.message());
-  std::string pattern = (base / "metaweave-pages-XXXXXX").string();
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     throw FileError("cannot create a page store in " + base.string() + ": " + std::strerror(errno));
   return pattern;
@@ -316,7 +316,8 @@ void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_
 
 // A run's own store is scratch: an entry lost in a power cut costs a fetch, so entries are not
 // synced to the disk one by one (a sync costs more than compressing the page).
-TemporaryPageStore::TemporaryPageStore() : PageStore(fresh_temporary_folder()) {
+TemporaryPageStore::TemporaryPageStore(const std::string& prefix)
+    : PageStore(fresh_temporary_folder(prefix)) {
   synced_ = false;
 }
 

@@ -103,8 +103,9 @@ class PageStore {
 /// when the object goes: the store of one run.
 class TemporaryPageStore : public PageStore {
  public:
-  /// Fails with FileError when no folder can be made.
-  TemporaryPageStore();
+  /// In a folder named `prefix` and six random characters. Fails with FileError when no
+  /// folder can be made.
+  explicit TemporaryPageStore(const std::string& prefix = "metaweave-pages");
   ~TemporaryPageStore() override;
 };
 

@@ -1,13 +1,18 @@
-// A run fetches each distinct page once and reads it again from its own store: the files are
-// byte for byte those of a run that asks the site for every read. A store kept across runs
+// A run fetches each distinct page once and reads it again from its own store, or its tables
+// from memory or disk: the files are byte for byte those of a run that asks the site for every
+// read. A store kept across runs
 // lets a second run ask for nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 
+#include "app/runs/run_pages.h"
 #include "app/runs/run_settings.h"
 #include "app/runs/run_table.h"
+#include "clients/core/html_tables.h"
+#include "clients/core/sites.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
@@ -72,7 +77,59 @@ TEST_F(PageReuse, EveryLookupWritesTheSameFilesFromOneRequestPerPage) {
     EXPECT_EQ(requests.size(), distinct.size());
     EXPECT_EQ(std::set<std::string>(requests.begin(), requests.end()), distinct);
     EXPECT_LE(requests.size(), requests_every_time.size());
+
+    // Tables beyond the memory budget are kept on disk and read back, not parsed again.
+    RunSettings tables_on_disk;
+    tables_on_disk.tables_in_memory = 0;
+    sites.clear_requests();
+    EXPECT_EQ(run(entry, tables_on_disk), asked_every_time);
+    EXPECT_EQ(sites.requests().size(), distinct.size());
   }
+}
+
+TEST_F(PageReuse, TablesBeyondTheMemoryBudgetAreReadBackNotParsedAgain) {
+  RunSettings settings;
+  settings.tables_in_memory = 0;
+  testing::RecordingHost host;
+  int parses = 0;
+  const auto parse = [&parses](const HttpResponse& page) {
+    ++parses;
+    return parse_page_tables(page.body);
+  };
+  // The run's scratch folder: the one that was not there before.
+  const auto scratch_folders = [] {
+    std::set<std::filesystem::path> folders;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+      if (entry.path().filename().string().rfind("metaweave-tables-", 0) == 0)
+        folders.insert(entry.path());
+    return folders;
+  };
+  const auto before = scratch_folders();
+  std::filesystem::path scratch;
+  {
+    RunPages pages(host, settings);
+    const std::string url = hmdb_site() + "/metabolites/HMDB0000122";
+    const std::vector<ResultTable> first = pages.tables(url, false, parse);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(pages.tables(url, false, parse), first);
+    EXPECT_EQ(parses, 1);
+    // Another header rule is another reading of the page.
+    pages.tables(url, true, parse);
+    EXPECT_EQ(parses, 2);
+    EXPECT_EQ(sites.requests().size(), 1u);
+
+    // Scratch lost under the run: the page is parsed again, from the run's store.
+    for (const auto& folder : scratch_folders())
+      if (!before.count(folder)) scratch = folder;
+    ASSERT_FALSE(scratch.empty());
+    for (const auto& file : std::filesystem::directory_iterator(scratch))
+      std::ofstream(file.path(), std::ios::trunc) << "damaged";
+    EXPECT_EQ(pages.tables(url, false, parse), first);
+    EXPECT_EQ(parses, 3);
+    EXPECT_EQ(sites.requests().size(), 1u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch));  // the run's scratch goes with the run
 }
 
 TEST_F(PageReuse, ASecondRunWithTheKeptPagesAsksForNothing) {
