@@ -159,9 +159,7 @@ Figure peak_chart(const PeakChartParams& p) {
   ax.y.title = "Relative intensity";
   ax.y.title_size = 16;
 
-  fit_area_to_texts(fig, ax);
-  auto_ticks(ax.y, area_height_pt(fig, ax));
-  fit_area_to_texts(fig, ax);
+  fit_with_value_ticks(fig, ax);
   finish(fig, p.save, p.where_to_save);
   return fig;
 }

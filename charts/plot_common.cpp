@@ -2,6 +2,7 @@
 
 #include "charts/figure/chart_error.h"
 #include "charts/figure/image_file.h"
+#include "charts/figure/layout.h"
 #include "charts/figure/placement.h"
 
 namespace plotDB::detail {
@@ -23,6 +24,12 @@ void check_before_drawing(bool save, std::pair<double, double> inches, int dpi) 
 
 void finish(const Figure& fig, bool save, const std::string& path) {
   if (save) save_figure(fig, path);
+}
+
+void fit_with_value_ticks(Figure& fig, Axes& ax) {
+  fit_area_to_texts(fig, ax);
+  auto_ticks(ax.y, area_height_pt(fig, ax));
+  fit_area_to_texts(fig, ax);
 }
 
 void auto_ticks(Axis& axis, double axis_length_pt, bool integers_only) {

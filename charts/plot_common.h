@@ -24,6 +24,10 @@ void finish(const Figure& fig, bool save, const std::string& path);
 /// Ticks by the nice-numbers rule over the axis' range, labelled, for an axis of that length.
 void auto_ticks(Axis& axis, double axis_length_pt, bool integers_only = false);
 
+/// Fits the area to its texts, ticks the value (y) axis for the height that leaves, and fits
+/// again for the tick labels: the last layout step of a chart with one value axis.
+void fit_with_value_ticks(Figure& fig, Axes& ax);
+
 /// Ticks at the given whole numbers, labelled with them.
 void whole_number_ticks(Axis& axis, long long from, long long to);
 

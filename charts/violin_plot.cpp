@@ -39,9 +39,7 @@ Figure violin_plot(const ViolinParams& p) {
   ax.y.title = p.y_label;
   ax.title = p.title;
   ax.title_size = "large";
-  fit_area_to_texts(fig, ax);
-  auto_ticks(ax.y, area_height_pt(fig, ax));
-  fit_area_to_texts(fig, ax);
+  fit_with_value_ticks(fig, ax);
   finish(fig, p.save, p.where_to_save);
   return fig;
 }

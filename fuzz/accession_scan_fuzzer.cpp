@@ -11,16 +11,13 @@
 #include <string_view>
 
 #include "clients/core/accession_scan.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-using namespace metaweave;
+using metaweave::fuzz::require;
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
+using namespace metaweave;
 
 const AccessionForm kForms[] = {kHmdbAccession, kLmdbAccession, kYmdbAccession, kT3dbAccession};
 

@@ -12,16 +12,13 @@
 
 #include "clients/core/csv.h"
 #include "clients/core/result_table.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-using namespace metaweave;
+using metaweave::fuzz::require;
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
+using namespace metaweave;
 
 Cell any_cell(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 3)) {

@@ -14,16 +14,13 @@
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-using namespace metaweave;
+using metaweave::fuzz::require;
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
+using namespace metaweave;
 
 // The file the reader reads: one per fuzzing process, taken out of its folder at once and
 // reached through /proc while the process lives, so that nothing is left behind however the

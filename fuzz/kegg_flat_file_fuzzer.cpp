@@ -9,14 +9,11 @@
 #include <string_view>
 
 #include "clients/kegg_flat_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
+using metaweave::fuzz::require;
 
 // A line of "///" and blanks, a carriage return before its line feed allowed.
 bool holds_end_line(std::string_view entry) {

@@ -10,8 +10,11 @@
 
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
+
+using metaweave::fuzz::require;
 
 using namespace metaweave;
 
@@ -21,12 +24,6 @@ const char* const kDeclared[] = {nullptr,      "",         "UTF-8",        "utf8
                                  "ISO-8859-1", "US-ASCII", "windows-1252", "Shift_JIS",
                                  "UTF-16LE",   "UTF-16",   "EUC-JP",       "x-unknown"};
 constexpr std::size_t kDeclaredCount = sizeof kDeclared / sizeof kDeclared[0];
-
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 void require_text(const std::string& text) {
   require(valid_utf8(text) == text, "text that is not valid UTF-8");

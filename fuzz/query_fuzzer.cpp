@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "clients/core/query.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-using namespace metaweave;
+using metaweave::fuzz::require;
 
-void require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
+using namespace metaweave;
 
 bool is_unreserved(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
