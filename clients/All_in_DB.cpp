@@ -70,13 +70,32 @@ std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids) {
   return counts;
 }
 
+std::vector<std::string> info_pages(const std::vector<std::string>& list_ids) {
+  std::vector<std::string> pages;
+  for (const Group& group : kGroups)
+    for (const auto& id : list_ids)
+      if (contains(id, group.marker) && !id.empty()) pages.push_back(group.site->entry_url(id));
+  return pages;
+}
+
+namespace {
+const MetabolomeSite* site_of_db(const std::string& db) {
+  return db == "HMDB"   ? &kHmdbSite
+         : db == "LMDB" ? &kLmdbSite
+         : db == "YMDB" ? &kYmdbSite
+         : db == "T3D"  ? &kT3dbSite
+                        : nullptr;
+}
+}  // namespace
+
+std::string predprop_page(const std::string& accession, const std::string& db) {
+  const MetabolomeSite* site = site_of_db(db);
+  return site && !accession.empty() ? site->entry_url(accession) : std::string();
+}
+
 Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::string db) {
   for (std::string& accession : accessions) {
-    const MetabolomeSite* site = db == "HMDB"   ? &kHmdbSite
-                                 : db == "LMDB" ? &kLmdbSite
-                                 : db == "YMDB" ? &kYmdbSite
-                                 : db == "T3D"  ? &kT3dbSite
-                                                : nullptr;
+    const MetabolomeSite* site = site_of_db(db);
     if (!site)
       throw ArgumentError("PredProp_all takes db as one of HMDB, LMDB, YMDB or T3D, not \"" + db +
                           "\"");

@@ -26,4 +26,10 @@ std::map<std::string, int> stat_db(const std::vector<std::string>& list_ids);
 /// "YMDB" or "T3D". Any other db fails when the first accession is taken.
 Generator<ResultTable> PredProp_all(std::vector<std::string> accessions, std::string db);
 
+/// The entry pages that get_info_ids(list_ids) reads, in the order it reads them.
+std::vector<std::string> info_pages(const std::vector<std::string>& list_ids);
+
+/// The entry page that PredProp_all({accession}, db) reads; empty for another db.
+std::string predprop_page(const std::string& accession, const std::string& db);
+
 }  // namespace metaweave::All_in_DB

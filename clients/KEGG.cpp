@@ -49,7 +49,9 @@ std::map<std::string, std::string> fetch_entries(const std::vector<std::string>&
   }
   // An answer that holds no entry at all is not KEGG's word that it holds none (that is a
   // 404): an error page or a proxy's notice must not read as "no pathway".
-  if (!any_entry) throw LayoutError("the KEGG answer at " + url + " holds no flat-file entry");
+  if (!any_entry)
+    throw FetchError(FetchError::Cause::NoTable, url,
+                     "the KEGG answer at " + url + " holds no flat-file entry");
   return entries;
 }
 

@@ -27,8 +27,10 @@ ResultTable table_at(const MetabolomeSite& site, const std::string& accession,
                      std::size_t position) {
   std::vector<ResultTable> tables = read_page_tables(site.entry_url(accession));
   if (tables.size() < position)
-    throw LayoutError("the entry page of " + accession + " has " + std::to_string(tables.size()) +
-                      " tables, not " + std::to_string(position));
+    throw MissingTableError("the entry page of " + accession + " has " +
+                                std::to_string(tables.size()) + " tables, not " +
+                                std::to_string(position),
+                            tables.size(), position);
   return std::move(tables[position - 1]);
 }
 

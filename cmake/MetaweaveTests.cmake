@@ -1,6 +1,8 @@
 # metaweave_add_tests(TARGET LABEL label SOURCES ... LIBS ... [QT_TEST])
 # One test program of a room. GoogleTest programs register each of their tests with CTest; a
-# Qt Test program (QT_TEST) is one CTest test. Every test runs under the offscreen platform.
+# Qt Test program (QT_TEST) is one CTest test. Every test runs under the offscreen platform,
+# and keeps no pages in the user's cache folder unless it asks for a store itself (one value
+# each: a list would be split into properties by gtest_discover_tests).
 # The target metaweave_tests builds every test program and nothing else (the sanitizer builds).
 function(metaweave_add_tests target)
   cmake_parse_arguments(ARG "QT_TEST" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -13,10 +15,12 @@ function(metaweave_add_tests target)
   if(ARG_QT_TEST)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL}
-                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+                         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         ENVIRONMENT_MODIFICATION "METAWEAVE_NO_CACHE=set:1" TIMEOUT 120)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
-                         PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                         PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         ENVIRONMENT_MODIFICATION "METAWEAVE_NO_CACHE=set:1")
   endif()
 endfunction()

@@ -29,6 +29,27 @@ std::optional<std::chrono::seconds> parse_duration(const std::string& text) {
   return std::chrono::seconds(static_cast<long long>(value * seconds));
 }
 
+std::optional<std::uintmax_t> parse_size(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t used = 0;
+  double value = 0;
+  try {
+    value = std::stod(text, &used);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  std::string unit = text.substr(used);
+  if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b')) unit.pop_back();
+  const double scale = unit.empty()                 ? 1
+                       : unit == "K" || unit == "k" ? 1024.0
+                       : unit == "M" || unit == "m" ? 1024.0 * 1024
+                       : unit == "G" || unit == "g" ? 1024.0 * 1024 * 1024
+                       : unit == "T" || unit == "t" ? 1024.0 * 1024 * 1024 * 1024
+                                                    : -1;
+  if (scale < 0 || !(value >= 0) || value * scale > 1e18) return std::nullopt;
+  return static_cast<std::uintmax_t>(value * scale);
+}
+
 std::optional<std::pair<std::string, double>> parse_rate(const std::string& text) {
   const auto eq = text.find('=');
   if (eq == std::string::npos) return std::nullopt;
@@ -59,13 +80,28 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                  "kegg, respect; 0 for no limit); 2 a second by default, 3 for kegg")
       ->expected(1)
       ->take_all();
-  std::string store, max_age = "7d", record;
+  std::string store, max_age = "7d", record, cache_size = "2G";
+  bool no_cache = false, offline = false, strict = false;
   app.add_option("--cache", store,
-                 "Keep the pages read in DIR, so that a run started again (or a second run of "
-                 "the same list) asks the sites only for what it does not hold yet");
+                 "Keep the pages read in DIR instead of the user's cache folder "
+                 "($XDG_CACHE_HOME/metaweave, else ~/.cache/metaweave), where they are kept by "
+                 "default: a run started again (or a second run of the same list) asks the "
+                 "sites only for what is not kept yet. Only public pages are ever asked for, so "
+                 "what is kept is what a web browser would keep; delete the folder to clear it");
+  app.add_flag("--no-cache", no_cache,
+               "Keep no pages across runs (each run still reads each page once)");
   app.add_option("--max-age", max_age,
-                 "With --cache: a kept page older than this is asked for again, e.g. 12h, 7d "
-                 "(a number alone counts days)");
+                 "A kept page older than this is asked for again, e.g. 12h, 7d (a number alone "
+                 "counts days)");
+  app.add_option("--cache-size", cache_size,
+                 "The kept pages take at most about this much disk, the oldest going first, "
+                 "e.g. 500M, 2G (the default); 0 for no cap");
+  app.add_flag("--offline", offline,
+               "Read only the kept pages: nothing goes to the network, and a page that is not "
+               "kept is named as one that could not be read");
+  app.add_flag("--strict", strict,
+               "Exit 3 also when a page was laid out unlike the site's usual page (its rows "
+               "may be misplaced), not only when a page could not be read");
   app.add_option("--record", record,
                  "Write a JSON record of the run (every request, every accession's fate) to FILE");
   // Options of the program given after a subcommand ("lookup hmdb --demo ...") are its own.
@@ -107,8 +143,24 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   RunSettings settings;
   if (!store.empty())
     settings.store_folder = store;
+  else if (no_cache || demo)
+    // The sample sites answer on a new port at every start: their pages are never asked again.
+    settings.store_folder.reset();
   else
-    settings.store_folder = run_settings().store_folder;  // METAWEAVE_CACHE
+    settings.store_folder = run_settings().store_folder;  // METAWEAVE_CACHE, or the default
+  if (offline && !settings.store_folder) {
+    err << "metaweave-cli: --offline reads the kept pages, and "
+        << (no_cache ? "--no-cache keeps none" : "no page store is in use") << "\n";
+    return kUsage;
+  }
+  settings.offline = offline;
+  settings.strict = strict;
+  const auto cap = parse_size(cache_size);
+  if (!cap) {
+    err << "metaweave-cli: --cache-size: not a size: " << cache_size << "\n";
+    return kUsage;
+  }
+  settings.store_size_cap = *cap;
   const auto age = parse_duration(max_age);
   if (!age) {
     err << "metaweave-cli: --max-age: not a duration: " << max_age << "\n";

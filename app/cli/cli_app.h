@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -48,6 +49,9 @@ void add_doctor_command(CLI::App& app, Commands& commands);
 std::optional<std::chrono::seconds> parse_duration(const std::string& text);
 /// "hmdb=0.5": a --rate.
 std::optional<std::pair<std::string, double>> parse_rate(const std::string& text);
+/// "2G", "500M", "64k", "1048576": bytes (K, M, G, T are powers of 1024; a B after them may
+/// stand); nullopt when it is none.
+std::optional<std::uintmax_t> parse_size(const std::string& text);
 
 /// Parses `argv` and runs the chosen subcommand.
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/cli/terminal_host.h"
+#include "app/runs/run_settings.h"
 
 namespace metaweave::cli {
 
@@ -17,13 +18,18 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
   TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
                     std::move(answers.ids_file), std::move(answers.form));
   switch (entry.run(host)) {
-    case RunOutcome::Done:
-      if (const std::size_t gaps = host.gap_count()) {
+    case RunOutcome::Done: {
+      const std::size_t gaps = host.gap_count(), notices = host.notice_count();
+      if (gaps)
         terminal.err << "metaweave-cli: done, " << gaps << (gaps == 1 ? " page" : " pages")
                      << " could not be read\n";
-        return kDoneWithGaps;
-      }
+      if (notices)
+        terminal.err << "metaweave-cli: done, " << notices << (notices == 1 ? " page" : " pages")
+                     << " laid out unlike the site's usual page"
+                     << (run_settings().strict ? " (--strict)" : "") << "\n";
+      if (gaps || (notices && run_settings().strict)) return kDoneWithGaps;
       return kDone;
+    }
     case RunOutcome::Cancelled:
       terminal.err << "metaweave-cli: no IDs file given\n";
       return kFailed;

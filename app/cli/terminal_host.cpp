@@ -16,6 +16,7 @@ TerminalHost::TerminalHost(std::ostream& out, std::ostream& err, bool interactiv
       form_(std::move(form)) {}
 
 void TerminalHost::draw() {
+  const std::string& shown = reading_text_.empty() ? status_ : reading_text_;
   if (interactive_) {
     constexpr int kWidth = 30;
     const int filled = progress_ * kWidth / 100;
@@ -23,14 +24,14 @@ void TerminalHost::draw() {
          << (progress_ < 10    ? "  "
              : progress_ < 100 ? " "
                                : "")
-         << progress_ << "%  " << status_ << std::flush;
+         << progress_ << "%  " << shown << std::flush;
     bar_open_ = true;
   } else {
     err_ << "["
          << (progress_ < 10    ? "  "
              : progress_ < 100 ? " "
                                : "")
-         << progress_ << "%] " << status_ << "\n";
+         << progress_ << "%] " << shown << "\n";
   }
 }
 
@@ -42,12 +43,14 @@ void TerminalHost::end_bar_line() {
 void TerminalHost::status(std::string text) {
   std::lock_guard lock(mutex_);
   status_ = std::move(text);
+  reading_text_.clear();
   draw();
 }
 
 void TerminalHost::progress(int value) {
   std::lock_guard lock(mutex_);
   progress_ = value;
+  reading_text_.clear();
   draw();
 }
 
@@ -96,12 +99,48 @@ void TerminalHost::note(std::string text) {
   err_ << "metaweave-cli: " << text << std::endl;
 }
 
-void TerminalHost::reading(std::size_t done, std::size_t of) {
+void TerminalHost::reading(const PagesProgress& pages) {
   std::lock_guard lock(mutex_);
-  const std::size_t step = std::max<std::size_t>(1, of / 10);
-  if (done != of && done % step != 0) return;
+  progress_ = std::max(progress_, pages.bar);
+  reading_text_ = describe(pages);
+  if (interactive_) {
+    draw();
+  } else {
+    // A log file gets a line now and then, not one per page.
+    const auto now = std::chrono::steady_clock::now();
+    const std::size_t step = std::max<std::size_t>(1, pages.of / 10);
+    const bool first = printed_at_ == std::chrono::steady_clock::time_point{};
+    if (first || pages.done == pages.of || pages.done >= printed_done_ + step ||
+        now - printed_at_ >= std::chrono::seconds(10)) {
+      if (pages.done != printed_done_ || first || now - printed_at_ >= std::chrono::seconds(10)) {
+        printed_done_ = pages.done;
+        printed_at_ = now;
+        draw();
+      }
+    }
+  }
+  // Once the list is in, the run's own status stands again.
+  if (pages.done >= pages.of) {
+    reading_text_.clear();
+    printed_at_ = {};
+    printed_done_ = 0;
+  }
+}
+
+void TerminalHost::notices(const std::vector<std::string>& lines) {
+  std::lock_guard lock(mutex_);
   end_bar_line();
-  err_ << "metaweave-cli: read " << done << " of " << of << " entry pages" << std::endl;
+  notices_ += lines.size();
+  err_ << "metaweave-cli: " << lines.size() << (lines.size() == 1 ? " page" : " pages")
+       << " laid out unlike the site's usual page; the files hold what was read from "
+       << (lines.size() == 1 ? "it" : "them") << ":\n";
+  for (const std::string& line : lines) err_ << "  " << line << "\n";
+  err_ << std::flush;
+}
+
+std::size_t TerminalHost::notice_count() const {
+  std::lock_guard lock(mutex_);
+  return notices_;
 }
 
 std::size_t TerminalHost::gap_count() const {

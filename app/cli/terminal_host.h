@@ -3,6 +3,7 @@
 // place on a terminal, plain lines otherwise), boxes printed, the file chooser answered by a
 // flag.
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -32,11 +33,15 @@ class TerminalHost : public RunHost {
   void gaps(const std::vector<UnreadablePage>& pages) override;
   /// Printed at once, on the error output.
   void note(std::string text) override;
-  /// "read 40 of 120 entry pages": a line at every tenth of the list (the bar's line on a
-  /// terminal).
-  void reading(std::size_t done, std::size_t of) override;
+  /// "Loading: 40 of 120 pages, about 1 min left": on a terminal in the bar's line, redrawn in
+  /// place; otherwise a line at most every tenth of the list or every 10 seconds.
+  void reading(const PagesProgress& progress) override;
+  /// Listed on the error output.
+  void notices(const std::vector<std::string>& lines) override;
   /// How many pages the result lacks.
   std::size_t gap_count() const;
+  /// How many pages were laid out unlike the site's usual page.
+  std::size_t notice_count() const;
 
  private:
   void draw();
@@ -49,10 +54,14 @@ class TerminalHost : public RunHost {
   std::optional<std::string> folder_;
   std::optional<std::string> ids_file_;
   Form form_;
-  std::string status_;
+  std::string status_;        // the run's own
+  std::string reading_text_;  // shown instead while a list of pages comes in
   int progress_ = 0;
-  bool bar_open_ = false;
-  std::size_t gaps_ = 0;  // the bar's line is on screen without its line feed
+  bool bar_open_ = false;  // the bar's line is on screen without its line feed
+  std::size_t gaps_ = 0;
+  std::size_t notices_ = 0;
+  std::size_t printed_done_ = 0;
+  std::chrono::steady_clock::time_point printed_at_{};
 };
 
 }  // namespace metaweave::cli

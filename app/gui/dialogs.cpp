@@ -1,8 +1,13 @@
 #include "app/gui/dialogs.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QTextEdit>
+
+#include <algorithm>
 
 #include <deque>
 #include <mutex>
@@ -28,19 +33,60 @@ Script& script() {
 
 }  // namespace
 
+namespace {
+
+// A box whose details are a list of accessions and file names: wide enough to read them without
+// scrolling sideways, and resizable, which a plain message box is not.
+class DetailedBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+  void fit_details() {
+    auto* area = findChild<QTextEdit*>();
+    if (!area) return;
+    area->setLineWrapMode(QTextEdit::NoWrap);
+    const QFontMetrics metrics(area->font());
+    int widest = 0;
+    for (const QString& line : detailedText().split('\n'))
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    area->setMinimumSize(std::clamp(widest + 40, 480, 1100), 12 * metrics.lineSpacing());
+    setSizeGripEnabled(true);
+  }
+
+ protected:
+  // QMessageBox fixes its size at every layout; let the user's size stand instead.
+  bool event(QEvent* e) override {
+    const bool result = QMessageBox::event(e);
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize) {
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      if (auto* area = findChild<QTextEdit*>()) {
+        area->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      }
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
 void show_message(QWidget* parent, Box kind, const QString& title, const QString& text,
-                  const QString& details) {
+                  const QString& details, const QString& summary) {
   {
     Script& s = script();
     std::lock_guard lock(s.mutex);
     if (s.enabled) {
-      s.messages.push_back({kind, title, text, details});
+      s.messages.push_back({kind, title, text, details, summary});
       return;
     }
   }
-  QMessageBox box(kind == Box::Error ? QMessageBox::Critical : QMessageBox::Information, title,
+  DetailedBox box(kind == Box::Error ? QMessageBox::Critical : QMessageBox::Information, title,
                   text, QMessageBox::Ok, parent);
-  if (!details.isEmpty()) box.setDetailedText(details);
+  if (!summary.isEmpty()) box.setInformativeText(summary);
+  if (!details.isEmpty()) {
+    box.setDetailedText(details);
+    box.fit_details();
+  }
   box.exec();
 }
 

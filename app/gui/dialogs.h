@@ -15,9 +15,10 @@
 namespace metaweave::gui {
 
 /// A modal box with one OK button.
-/// `details`, where not empty, is the box's detailed text (shown on request).
+/// `details`, where not empty, is the box's detailed text (shown on request, resizable);
+/// `summary`, where not empty, a line under the text that names the run and how it ended.
 void show_message(QWidget* parent, Box kind, const QString& title, const QString& text,
-                  const QString& details = {});
+                  const QString& details = {}, const QString& summary = {});
 /// The open-file chooser for one existing file; nullopt when cancelled.
 std::optional<QString> choose_open_file(QWidget* parent);
 /// The folder chooser; an empty text when cancelled.
@@ -35,6 +36,7 @@ struct ShownMessage {
   QString title;
   QString text;
   QString details;
+  QString summary;
 };
 void enable();
 void set_next_file(std::optional<QString> answer);

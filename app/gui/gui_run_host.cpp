@@ -15,7 +15,26 @@
 namespace metaweave::gui {
 
 GuiRunHost::GuiRunHost(StatusPanel* panel, QWidget* dialog)
-    : panel_(panel), dialog_(dialog), alive_(panel->alive()) {}
+    : panel_(panel), dialog_(dialog), alive_(panel->alive()), run_(std::make_shared<int>(0)) {
+  // Every report is queued after this one, so the panel knows the run before it hears of it.
+  QPointer<StatusPanel> target = panel_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [target, run = run_] {
+        if (target) *run = target->begin_run();
+      },
+      Qt::QueuedConnection);
+}
+
+GuiRunHost::~GuiRunHost() {
+  QPointer<StatusPanel> target = panel_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [target, run = run_] {
+        if (target) target->end_run(*run);
+      },
+      Qt::QueuedConnection);
+}
 
 void GuiRunHost::require_window() const {
   if (!alive_->load()) throw RunAborted();
@@ -26,8 +45,8 @@ void GuiRunHost::status(std::string text) {
   QPointer<StatusPanel> panel = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [panel, text = QString::fromStdString(text)] {
-        if (panel) panel->set_status(text);
+      [panel, run = run_, text = QString::fromStdString(text)] {
+        if (panel) panel->set_status(*run, text);
       },
       Qt::QueuedConnection);
 }
@@ -37,8 +56,22 @@ void GuiRunHost::progress(int value) {
   QPointer<StatusPanel> panel = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [panel, value] {
-        if (panel) panel->set_progress(value);
+      [panel, run = run_, value] {
+        if (panel) panel->set_progress(*run, value);
+      },
+      Qt::QueuedConnection);
+}
+
+void GuiRunHost::reading(const PagesProgress& progress) {
+  require_window();
+  QPointer<StatusPanel> panel = panel_;
+  // Once the list is in, the run's own status stands again.
+  const QString text =
+      progress.done < progress.of ? QString::fromStdString(describe(progress)) : QString();
+  QMetaObject::invokeMethod(
+      qApp,
+      [panel, run = run_, text, bar = progress.bar] {
+        if (panel) panel->show_reading(*run, text, bar);
       },
       Qt::QueuedConnection);
 }
@@ -74,14 +107,16 @@ void GuiRunHost::message(Box kind, std::string title, std::string text) {
   QPointer<StatusPanel> panel = panel_;
   const bool result = title == "Result";
   std::string details = result ? std::exchange(result_details_, {}) : std::string();
+  std::string summary = result ? std::exchange(result_summary_, {}) : std::string();
   std::vector<std::filesystem::path> charts;
   if (result) charts = written_since(chart_folder_, chart_files_, started_);
   QMetaObject::invokeMethod(
       qApp,
       [panel, kind, title = QString::fromStdString(title), text = QString::fromStdString(text),
-       details = QString::fromStdString(details), charts = std::move(charts)] {
+       details = QString::fromStdString(details), summary = QString::fromStdString(summary),
+       charts = std::move(charts)] {
         QWidget* window = panel ? qobject_cast<QWidget*>(panel->parent()) : nullptr;
-        show_message(window, kind, title, text, details);
+        show_message(window, kind, title, text, details, summary);
         // Once the box is answered, what the run drew is on the screen.
         if (!charts.empty()) offer_charts(window, charts);
       },
@@ -90,6 +125,17 @@ void GuiRunHost::message(Box kind, std::string title, std::string text) {
 
 void GuiRunHost::note(std::string text) {
   result_details_ += text + "\n";
+}
+
+void GuiRunHost::summary(std::string text) {
+  result_summary_ = std::move(text);
+}
+
+void GuiRunHost::notices(const std::vector<std::string>& lines) {
+  result_details_ += std::to_string(lines.size()) + (lines.size() == 1 ? " page" : " pages") +
+                     " laid out unlike the site's usual page; the files hold what was read from " +
+                     (lines.size() == 1 ? "it:\n" : "them:\n");
+  for (const std::string& line : lines) result_details_ += line + "\n";
 }
 
 void GuiRunHost::gaps(const std::vector<UnreadablePage>& pages) {

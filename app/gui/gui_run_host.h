@@ -22,6 +22,8 @@ class GuiRunHost : public RunHost {
  public:
   /// Reports go to `panel`; form() reads the fields of `dialog` (none: an empty form).
   explicit GuiRunHost(StatusPanel* panel, QWidget* dialog = nullptr);
+  /// The run's reports end: the panel shows the others under way, or this one's last.
+  ~GuiRunHost() override;
 
   void status(std::string text) override;
   void progress(int value) override;
@@ -35,8 +37,12 @@ class GuiRunHost : public RunHost {
   void gaps(const std::vector<UnreadablePage>& pages) override;
   /// Added to the detailed text of the "Result" box that follows.
   void note(std::string text) override;
-  /// The window shows only the run's own progress values.
-  void reading(std::size_t, std::size_t) override {}
+  /// The status line and the bar, until the run's next own value.
+  void reading(const PagesProgress& progress) override;
+  /// Listed in the detailed text of the "Result" box that follows.
+  void notices(const std::vector<std::string>& lines) override;
+  /// The "Result" box that follows names its run so.
+  void summary(std::string text) override;
 
   /// After each "Result" box, on the UI thread: the charts among `files` (names in the output
   /// folder) that this run wrote are offered in the chart viewer.
@@ -49,7 +55,9 @@ class GuiRunHost : public RunHost {
   QPointer<StatusPanel> panel_;
   QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
+  std::shared_ptr<int> run_;    // the panel's number of this run, set on the UI thread
   std::string result_details_;  // the run's own thread only
+  std::string result_summary_;  // the run's own thread only
   std::vector<std::string> chart_files_;
   std::optional<std::string> chart_folder_;
   std::filesystem::file_time_type started_{};

@@ -93,8 +93,39 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   QMenu* file = menuBar()->addMenu("File");
   file->addAction("Save Result In...", this, &MainWindow::choose_output_folder);
   file->addSeparator();
-  // Off by default: the pages a run reads are kept across runs only in a folder chosen here.
-  file->addAction("Keep Pages In...", this, &MainWindow::choose_store_folder);
+  // On by default, in the user's cache folder: a long run stopped part-way and started again
+  // asks the sites only for what it does not hold yet. Only public pages are ever kept.
+  QAction* keep = file->addAction("Keep Pages");
+  keep->setObjectName("keep pages");
+  keep->setCheckable(true);
+  keep->setChecked(run_settings().store_folder.has_value());
+  keep->setToolTip(
+      "Keep the public pages read, so that a run started again reads only what is "
+      "not kept yet");
+  connect(keep, &QAction::toggled, this, [this](bool on) {
+    RunSettings settings = run_settings();
+    if (!on) {
+      remembered_store_ = settings.store_folder;
+      settings.store_folder.reset();
+    } else if (!settings.store_folder) {
+      settings.store_folder = remembered_store_ ? remembered_store_ : default_store_folder();
+    }
+    set_run_settings(settings);
+  });
+  file->addAction("Keep Pages In...", this, [this, keep] {
+    choose_store_folder();
+    keep->setChecked(run_settings().store_folder.has_value());
+  });
+  QAction* offline = file->addAction("Work Offline");
+  offline->setObjectName("work offline");
+  offline->setCheckable(true);
+  offline->setChecked(run_settings().offline);
+  offline->setToolTip("Read only the kept pages; a page that is not kept is named as unread");
+  connect(offline, &QAction::toggled, this, [](bool on) {
+    RunSettings settings = run_settings();
+    settings.offline = on;
+    set_run_settings(settings);
+  });
   QAction* records = file->addAction("Write Run Records");
   records->setCheckable(true);
   records->setChecked(run_settings().record);

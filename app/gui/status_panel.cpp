@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace metaweave::gui {
 
 StatusPanel::StatusPanel(QWidget* owner, int progress_length)
@@ -14,6 +16,7 @@ StatusPanel::StatusPanel(QWidget* owner, int progress_length)
   label_ = new QLabel(owner);
   label_->setObjectName("status");
   label_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+  // Wide enough for "Loading: 1,234 of 2,000 pages, about 10 min left" as well as "Loading...".
   label_->setMinimumWidth(QFontMetrics(owner->font()).horizontalAdvance("Loading...") + 10);
 
   bar_ = new QProgressBar(owner);
@@ -47,6 +50,57 @@ QString StatusPanel::status_text() const {
 }
 int StatusPanel::progress_value() const {
   return bar_->value();
+}
+
+int StatusPanel::begin_run() {
+  const int run = next_run_++;
+  // A new run starts from what the window shows until it says otherwise.
+  runs_[run] = {label_->text(), {}, bar_->value()};
+  show_runs();
+  return run;
+}
+
+void StatusPanel::end_run(int run) {
+  runs_.erase(run);
+  if (!runs_.empty()) show_runs();
+}
+
+void StatusPanel::set_status(int run, const QString& text) {
+  auto it = runs_.find(run);
+  if (it == runs_.end()) return set_status(text);
+  it->second.status = text;
+  it->second.reading.clear();
+  show_runs();
+}
+
+void StatusPanel::set_progress(int run, int value) {
+  auto it = runs_.find(run);
+  if (it == runs_.end()) return set_progress(value);
+  it->second.progress = value;
+  it->second.reading.clear();
+  show_runs();
+}
+
+void StatusPanel::show_reading(int run, const QString& text, int bar) {
+  auto it = runs_.find(run);
+  if (it == runs_.end()) return;
+  it->second.reading = text;
+  it->second.progress = std::max(it->second.progress, bar);
+  show_runs();
+}
+
+void StatusPanel::show_runs() {
+  if (runs_.empty()) return;
+  if (runs_.size() == 1) {
+    const RunView& view = runs_.begin()->second;
+    label_->setText(view.reading.isEmpty() ? view.status : view.reading);
+    bar_->setValue(view.progress);
+    return;
+  }
+  int behind = 100;
+  for (const auto& [run, view] : runs_) behind = std::min(behind, view.progress);
+  label_->setText(QString("%1 runs under way").arg(runs_.size()));
+  bar_->setValue(behind);
 }
 
 }  // namespace metaweave::gui

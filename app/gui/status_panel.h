@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
 #include <atomic>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -31,6 +34,19 @@ class StatusPanel : public QObject {
   QString status_text() const;
   int progress_value() const;
 
+  /// A run that reports here begins: the panel shows its status and bar while it is the only
+  /// one, and "2 runs under way" (with the bar of the one furthest behind) while several are.
+  /// Returns the run's number for the calls below.
+  int begin_run();
+  /// The run has ended; its last status and bar stay shown if it was the last one under way.
+  void end_run(int run);
+  void set_status(int run, const QString& text);
+  void set_progress(int run, int value);
+  /// While a long list of pages comes in: a status such as "Loading: 12 of 200 pages, about
+  /// 1 min left" and the bar in between the run's own values, until its next own value. An
+  /// empty text ends it.
+  void show_reading(int run, const QString& text, int bar);
+
   /// Cleared when the owner closes or goes: its runs stop at their next report.
   std::shared_ptr<std::atomic<bool>> alive() const { return alive_; }
 
@@ -38,8 +54,17 @@ class StatusPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct RunView {
+    QString status;
+    QString reading;  // shown instead of the status while not empty
+    int progress = 0;
+  };
+  void show_runs();
+
   QLabel* label_;
   QProgressBar* bar_;
+  std::map<int, RunView> runs_;
+  int next_run_ = 1;
   std::shared_ptr<std::atomic<bool>> alive_;
 };
 

@@ -12,10 +12,19 @@
 #include "clients/YMDB.h"
 #include "clients/core/csv.h"
 #include "clients/core/stacked_csv.h"
+#include "clients/metabolome_site.h"
 
 namespace metaweave {
 
 namespace {
+
+std::vector<std::string> entry_urls(const MetabolomeSite& site,
+                                    const std::vector<std::string>& ids) {
+  std::vector<std::string> urls;
+  for (const std::string& id : ids)
+    if (!id.empty()) urls.push_back(site.entry_url(id));
+  return urls;
+}
 
 /// One setting of the window: a progress value or a status text.
 using Setting = std::variant<int, const char*>;
@@ -36,11 +45,13 @@ struct LookupStage {
 
 struct Lookup {
   TaskSettings settings;
+  const MetabolomeSite* site;
   std::vector<LookupStage> stages;
 };
 
 // The stages of each lookup, with the settings made between them, exactly in this order.
 const Lookup kHmdbLookup{{"SearchUsingID_HMDB", true, "IDs_HMDB"},
+                         &kHmdbSite,
                          {{"Geninfo_", HMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", HMDB::SynonymsData, 20, {25, 30}},
                           {"ExpProp_", HMDB::ExpProp, 35, {40, "Loading.", 45}},
@@ -50,6 +61,7 @@ const Lookup kHmdbLookup{{"SearchUsingID_HMDB", true, "IDs_HMDB"},
                           {"Pathways_", HMDB::Pathways, 95, {100, "Done"}}}};
 
 const Lookup kLmdbLookup{{"SearchUsingID_LMDB", true, "IDs_LMDB"},
+                         &kLmdbSite,
                          {{"Geninfo_", LMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", LMDB::SynonymsData, 20, {25, 30}},
                           {"ExpProp_", LMDB::ExpProp, 35, {40, "Loading.", 45}},
@@ -57,11 +69,13 @@ const Lookup kLmdbLookup{{"SearchUsingID_LMDB", true, "IDs_LMDB"},
                           {"ConcsData_", LMDB::ConcsData, 65, {70, 100, "Done"}}}};
 
 const Lookup kYmdbLookup{{"SearchUsingID_YMDB", true, "IDs_YMDB"},
+                         &kYmdbSite,
                          {{"Geninfo_", YMDB::Geninfo, 5, {7, 30}},
                           {"ExpProp_", YMDB::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", YMDB::PredProp, 50, {55, 100, "Done"}}}};
 
 const Lookup kT3dbLookup{{"SearchUsingID_T3DB", true, "IDs_T3DB"},
+                         &kT3dbSite,
                          {{"Geninfo_", T3DP::Geninfo, 5, {7, 30}},
                           {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
@@ -69,7 +83,11 @@ const Lookup kT3dbLookup{{"SearchUsingID_T3DB", true, "IDs_T3DB"},
 RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
   return run_task(host, lookup.settings, [&lookup](TaskContext& task) {
     task.host.progress(3);
+    // Every section reads the same entry pages; the first reads them from the site.
+    task.expect_pages(entry_urls(*lookup.site, task.ids),
+                      lookup.stages.front().progress_when_stacked);
     for (const LookupStage& stage : lookup.stages) {
+      task.reading_for(stage.file_prefix + task.ids_file_name);
       // Stacked without a common grid: the pathways of a thousand accessions are a thousand
       // columns, each filled in its own accession's rows only.
       StackedCsv section;
@@ -88,6 +106,9 @@ RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
 RunOutcome SearchUsingID_all_database(RunHost& host) {
   return run_task(host, {"SearchUsingID_all_database", true, "IDs"}, [](TaskContext& task) {
     task.host.progress(10);
+    // The four sites side by side, each at its own pace.
+    task.expect_pages(All_in_DB::info_pages(task.ids), 60);
+    task.reading_for("Meta_weave_" + task.ids_file_name);
     ResultTable records = All_in_DB::get_info_ids(task.ids);
     task.host.progress(60);
     write_csv(records, task.output("Meta_weave_" + task.ids_file_name));

@@ -23,12 +23,13 @@ constexpr const char* kIdsColumn = "IDs_respectDB";
 // The records of `accessions`, stacked in order (an unreadable page gives its empty record,
 // named to the run).
 ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& accessions) {
+  std::vector<std::string> pages;
+  for (const std::string& accession : accessions)
+    if (!accession.empty()) pages.push_back(respectDB::record_url(accession));
+  task.expect_pages(pages);
   ResultTable records;
-  std::size_t done = 0;
-  for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions)) {
+  for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions))
     append_rows_into(records, std::move(spectrum.record));
-    task.host.reading(++done, accessions.size());
-  }
   return records;
 }
 

@@ -2,6 +2,8 @@
 // What a run needs of the window that owns it. The GUI posts these to its UI thread, the CLI
 // prints them, tests record them. Nothing here knows a widget.
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,19 @@ class RunAborted : public std::runtime_error {
  public:
   RunAborted() : std::runtime_error("the window of the run was closed") {}
 };
+
+/// Where the run stands in a long list of pages, between two of its own progress values.
+struct PagesProgress {
+  std::size_t done = 0;  // pages had (from the sites or the store), or failed for good
+  std::size_t of = 0;
+  /// The rest at the sites' pace, each site side by side; none when it cannot be told.
+  std::optional<std::chrono::seconds> left = {};
+  /// The bar meanwhile: from the run's last value towards its next, never past it.
+  int bar = 0;
+};
+
+/// "Loading: 123 of 2,000 pages, about 8 min left".
+std::string describe(const PagesProgress& progress);
 
 struct RunHost {
   virtual ~RunHost() = default;
@@ -44,9 +59,16 @@ struct RunHost {
   /// A fact to tell beside the result ("the site has more results than were read"): the
   /// terminal prints it at once, the window adds it to the "Result" box's detailed text.
   virtual void note(std::string text) = 0;
-  /// How many of a long list's entry pages have been read: the terminal shows it as it goes;
-  /// a window shows only the run's own progress values.
-  virtual void reading(std::size_t done, std::size_t of) = 0;
+  /// How far a long list of pages has come: the status line and the bar follow it until the
+  /// run's next own status or progress value.
+  virtual void reading(const PagesProgress& progress) = 0;
+  /// Before the "Result" box: the pages that were read but laid out unlike the site's usual
+  /// page, one line each ("HMDB0000002: 4 tables, not 8: its rows in … may be misplaced").
+  /// The files hold what was read from them; hosts name them beside the result.
+  virtual void notices(const std::vector<std::string>& lines) = 0;
+  /// Before the "Result" box: the run in the user's words and how it ended ("Search using IDs
+  /// (HMDB): done, 7 files in /data/out"), for a host that shows several runs' boxes.
+  virtual void summary(std::string text) { (void)text; }
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

@@ -1,5 +1,6 @@
 #include "app/runs/run_pages.h"
 
+#include "clients/core/atomic_file.h"
 #include "clients/core/table_bytes.h"
 
 namespace metaweave {
@@ -26,12 +27,15 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
     : host_(host),
       max_age_(settings.max_age),
       kept_across_runs_(settings.store_folder),
-      reuse_(settings.reuse_pages),
+      reuse_(settings.reuse_pages || settings.offline),
+      offline_(settings.offline),
       tables_budget_(settings.tables_in_memory) {
-  if (settings.store_folder)
+  if (settings.store_folder) {
     store_ = std::make_unique<PageStore>(*settings.store_folder);
-  else
+    store_->set_size_cap(settings.store_size_cap);
+  } else {
     store_ = std::make_unique<TemporaryPageStore>();
+  }
 }
 
 HttpResponse RunPages::get(const std::string& url) {
@@ -40,22 +44,53 @@ HttpResponse RunPages::get(const std::string& url) {
     std::lock_guard lock(mutex_);
     if (auto it = failed_.find(url); it != failed_.end()) throw it->second;
     if (auto it = in_memory_.find(url); it != in_memory_.end()) {
-      requests_.push_back({url, it->second.status, it->second.body.size(), {}, 0, true, {}});
+      std::optional<std::chrono::system_clock::time_point> fetched;
+      if (auto at = fetched_at_.find(url); at != fetched_at_.end()) fetched = at->second;
+      requests_.push_back(
+          {url, it->second.status, it->second.body.size(), {}, 0, true, {}, fetched});
       return it->second;
     }
   }
-  std::optional<StoredPage> stored = store_->find(url);
-  const auto now = std::chrono::system_clock::now();
-  // The run's own store holds only what this run fetched; a kept page is fresh for max_age.
-  if (stored && (!kept_across_runs_ || now - stored->fetched < max_age_)) {
-    log({url, stored->status, stored->body.size(), {}, 0, true, {}});
-    HttpResponse response = response_of(*stored);
-    keep_in_memory(url, response);
-    return response;
+  if (prefetch_) {
+    const auto tell = [this] {
+      if (tell_progress_) tell_progress_();
+    };
+    std::optional<HttpResponse> taken;
+    try {
+      taken = prefetch_->take(url, tell);
+    } catch (const FetchError&) {
+      tell();
+      throw;
+    }
+    if (taken) {
+      keep_in_memory(url, *taken);
+      tell();
+      return std::move(*taken);
+    }
   }
-  HttpResponse response = from_network(url, stored);
+  HttpResponse response = obtain(url);
   keep_in_memory(url, response);
   return response;
+}
+
+HttpResponse RunPages::obtain(const std::string& url) {
+  std::optional<StoredPage> stored = store_->find(url);
+  const auto now = std::chrono::system_clock::now();
+  // The run's own store holds only what this run fetched; a kept page is fresh for max_age,
+  // and offline every kept page is the page.
+  if (stored && (offline_ || !kept_across_runs_ || now - stored->fetched < max_age_)) {
+    log({url, stored->status, stored->body.size(), {}, 0, true, {}, stored->fetched});
+    return response_of(*stored);
+  }
+  if (offline_) {
+    FetchError missing(FetchError::Cause::Connection, url,
+                       "offline, and the page is not among the kept pages", 0, 0);
+    log({url, 0, 0, {}, 0, false, missing.what()});
+    std::lock_guard lock(mutex_);
+    failed_.emplace(url, missing);
+    throw missing;
+  }
+  return from_network(url, stored);
 }
 
 HttpResponse RunPages::from_network(const std::string& url,
@@ -65,15 +100,23 @@ HttpResponse RunPages::from_network(const std::string& url,
   try {
     Fetched fetched = fetch(url, validators);
     HttpResponse& response = fetched.response;
-    log({url, response.status, response.body.size(), fetched.elapsed, fetched.tries, false, {}});
+    const auto now = std::chrono::system_clock::now();
+    log({url,
+         response.status,
+         response.body.size(),
+         fetched.elapsed,
+         fetched.tries,
+         false,
+         {},
+         now});
     if (response.status == 304 && stale) {
-      store_->confirm(url, std::chrono::system_clock::now());
+      store_->confirm(url, now);
       return response_of(*stale);
     }
     if (!reuse_) return std::move(response);
     try {
       store_->put({url, response.status, response.content_type, response.etag,
-                   response.last_modified, std::chrono::system_clock::now(), response.body});
+                   response.last_modified, now, response.body});
     } catch (const FileError&) {
       // The page was read; a store that cannot keep it costs only a second request later.
     }
@@ -87,24 +130,65 @@ HttpResponse RunPages::from_network(const std::string& url,
 }
 
 void RunPages::download(const std::string& url, const std::filesystem::path& path) {
-  try {
-    http_download(url, path);
-    log({url, 200, 0, {}, 1, false, {}});
-  } catch (const FetchError& e) {
-    log({url, e.http_status(), 0, {}, e.tries(), false, e.what()});
-    throw;
+  if (!reuse_) {
+    try {
+      http_download(url, path);
+      log({url, 200, 0, {}, 1, false, {}, std::chrono::system_clock::now()});
+    } catch (const FetchError& e) {
+      log({url, e.http_status(), 0, {}, e.tries(), false, e.what()});
+      throw;
+    }
+    return;
   }
+  // Through the store like every page, so that a run started again, or offline, has it too.
+  const HttpResponse response = get(url);
+  // Only the resource itself replaces the file: a final answer outside 2xx carries no copy.
+  if (response.status < 200 || response.status > 299)
+    throw FetchError(FetchError::Cause::HttpStatus, url, {}, response.status, 1);
+  AtomicFile file(path);
+  file.write(response.body);
+  file.commit();
 }
 
 void RunPages::absorbed(UnreadablePage page) {
   {
-    // A page is read once in a run, and named once, however many sections wanted it.
+    // A page is read once in a run, and named once, however many sections wanted it; a page
+    // laid out otherwise is named once for each file whose rows it may have misplaced.
     std::lock_guard lock(mutex_);
+    page.file = reading_for_;
     for (const UnreadablePage& known : unreadable_)
-      if (known.url == page.url && known.accession == page.accession) return;
+      if (known.url == page.url && known.accession == page.accession &&
+          (page.trouble == PageTrouble::Unreadable || known.file == page.file))
+        return;
     unreadable_.push_back(page);
   }
-  host_.page_unreadable(page);
+  // Layout notices are told together at the end; a page that could not be read, at once.
+  if (page.trouble == PageTrouble::Unreadable) host_.page_unreadable(page);
+}
+
+void RunPages::expect(const std::vector<std::string>& urls) {
+  if (!reuse_) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!prefetch_)
+      prefetch_ =
+          std::make_unique<PagePrefetch>([this](const std::string& url) { return obtain(url); });
+  }
+  prefetch_->expect(urls, [this](const std::string& url) {
+    std::lock_guard lock(mutex_);
+    return in_memory_.count(url) || failed_.count(url) || tables_.count({url, false}) ||
+           tables_.count({url, true}) || tables_on_disk_.count({url, false}) ||
+           tables_on_disk_.count({url, true});
+  });
+}
+
+PlanCounts RunPages::plan_counts() const {
+  return prefetch_ ? prefetch_->counts() : PlanCounts{};
+}
+
+void RunPages::reading_for(std::string file) {
+  std::lock_guard lock(mutex_);
+  reading_for_ = std::move(file);
 }
 
 namespace {
@@ -132,7 +216,12 @@ std::vector<ResultTable> RunPages::tables(
   const TablesKey key(url, first_row_header);
   if (reuse_) {
     if (auto kept = kept_tables(key)) {
-      log({url, 200, 0, {}, 0, true, {}});
+      std::optional<std::chrono::system_clock::time_point> fetched;
+      {
+        std::lock_guard lock(mutex_);
+        if (auto it = fetched_at_.find(url); it != fetched_at_.end()) fetched = it->second;
+      }
+      log({url, 200, 0, {}, 0, true, {}, fetched});
       return std::move(*kept);
     }
   }
@@ -203,6 +292,7 @@ void RunPages::keep_in_memory(const std::string& url, const HttpResponse& respon
 
 void RunPages::log(PageRequest request) {
   std::lock_guard lock(mutex_);
+  if (request.fetched) fetched_at_[request.url] = *request.fetched;
   requests_.push_back(std::move(request));
 }
 

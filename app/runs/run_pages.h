@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runs/page_prefetch.h"
 #include "app/runs/run_host.h"
 #include "app/runs/run_settings.h"
 #include "clients/core/page_source.h"
@@ -30,6 +32,8 @@ struct PageRequest {
   int tries = 0;  // 0: served from the store without a request
   bool from_store = false;
   std::string failure;  // the failure's description, when it failed
+  /// When the page's body was had from its site (for a page from the store: when it was kept).
+  std::optional<std::chrono::system_clock::time_point> fetched = {};
 };
 
 class RunPages : public PageSource {
@@ -44,7 +48,18 @@ class RunPages : public PageSource {
   void download(const std::string& url, const std::filesystem::path& path) override;
   void absorbed(UnreadablePage page) override;
 
-  /// The pages absorbed so far, each once, in the order they were first.
+  /// The pages the run will read next, in the order it will ask for them: fetched ahead, each
+  /// host side by side at its own pace, and counted by plan_counts().
+  void expect(const std::vector<std::string>& urls);
+  PlanCounts plan_counts() const;
+  /// Called on the run's thread as the pages expected come in, and about twice a second while
+  /// the run waits for one.
+  void on_plan_progress(std::function<void()> tell) { tell_progress_ = std::move(tell); }
+  /// The output file that the run reads pages for now, named with what it absorbs.
+  void reading_for(std::string file);
+
+  /// The pages absorbed so far, each once, in the order they were first: those that could not
+  /// be read and those laid out otherwise.
   std::vector<UnreadablePage> unreadable() const;
   /// Every page asked for, in order: one entry per network request or store hit.
   std::vector<PageRequest> requests() const;
@@ -53,6 +68,7 @@ class RunPages : public PageSource {
   std::optional<std::string> nothing_reached() const;
 
  private:
+  HttpResponse obtain(const std::string& url);
   HttpResponse from_network(const std::string& url, const std::optional<StoredPage>& stale);
   void log(PageRequest request);
   void keep_in_memory(const std::string& url, const HttpResponse& response);
@@ -61,8 +77,12 @@ class RunPages : public PageSource {
   std::chrono::seconds max_age_;
   bool kept_across_runs_;
   bool reuse_;
+  bool offline_;
   std::unique_ptr<PageStore> store_;
   mutable std::mutex mutex_;
+  std::map<std::string, std::chrono::system_clock::time_point> fetched_at_;
+  std::string reading_for_;
+  std::function<void()> tell_progress_;
   std::map<std::string, FetchError> failed_;  // within a run, a failed page is not asked again
   // The first pages of the run, kept in memory too, up to a budget: sections read the pages in
   // turn, one pass per section, so the pages kept first are the ones worth keeping (a cache
@@ -82,6 +102,8 @@ class RunPages : public PageSource {
   std::set<TablesKey> tables_on_disk_;
   std::vector<UnreadablePage> unreadable_;
   std::vector<PageRequest> requests_;
+  // Last: it goes first, so that its threads stop before what they call into.
+  std::unique_ptr<PagePrefetch> prefetch_;
 };
 
 }  // namespace metaweave

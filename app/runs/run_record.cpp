@@ -75,16 +75,25 @@ std::string record_json(const RunRecord& record) {
            ", \"milliseconds\": " + std::to_string(r.elapsed.count()) +
            ", \"tries\": " + std::to_string(r.tries) + ", \"source\": \"" +
            (r.from_store ? "store" : "network") + "\"";
+    if (r.fetched) out += ", \"fetched\": " + quoted(iso_time(*r.fetched));
     if (!r.failure.empty()) out += ", \"failure\": " + quoted(r.failure);
     out += "}";
   }
   out += record.requests.empty() ? "],\n" : "\n  ],\n";
+  std::size_t from_network = 0, from_store = 0;
+  for (const PageRequest& r : record.requests) (r.from_store ? from_store : from_network) += 1;
+  out += "  \"pages\": {\"from_network\": " + std::to_string(from_network) +
+         ", \"from_store\": " + std::to_string(from_store) + "},\n";
 
-  // An accession's fate: the worst that befell any of its pages.
+  // An accession's fate: the worst that befell any of its pages (a page that could not be
+  // read is worse than the site's answer that it holds none, which is worse than a layout).
+  const auto weight = [](const UnreadablePage& page) {
+    return page.trouble == PageTrouble::Layout ? 0 : not_held(page) ? 1 : 2;
+  };
   std::map<std::string, const UnreadablePage*> worst;
   for (const UnreadablePage& page : record.unreadable) {
     auto& seen = worst[page.accession];
-    if (!seen || (not_held(*seen) && !not_held(page))) seen = &page;
+    if (!seen || weight(page) > weight(*seen)) seen = &page;
   }
   out += "  \"accessions\": [";
   for (std::size_t i = 0; i < record.accessions.size(); ++i) {
@@ -96,7 +105,11 @@ std::string record_json(const RunRecord& record) {
       out += ", \"fate\": \"read\"}";
       continue;
     }
-    out += std::string(", \"fate\": \"") + (not_held(*it->second) ? "not found" : "unreadable") +
+    const int fate = weight(*it->second);
+    out += std::string(", \"fate\": \"") +
+           (fate == 0   ? "read, laid out otherwise"
+            : fate == 1 ? "not found"
+                        : "unreadable") +
            "\", \"status\": " + std::to_string(it->second->http_status) +
            ", \"reason\": " + quoted(it->second->reason) + "}";
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Settings that every run of the process reads when it starts: the store of pages kept across
 // runs, and the run record. The command line sets them from its flags, the desktop program from
-// its File menu; METAWEAVE_CACHE gives the store's folder where neither does.
+// its File menu. By default the pages are kept in the user's cache folder; METAWEAVE_CACHE
+// names another folder, METAWEAVE_NO_CACHE=1 keeps none.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,8 +14,17 @@
 namespace metaweave {
 
 struct RunSettings {
-  /// Pages kept across runs, in this folder; none: each run keeps its pages to itself.
+  /// Pages kept across runs, in this folder; none: each run keeps its pages to itself. Only
+  /// public pages are ever asked for, so what is kept is what a browser would keep.
   std::optional<std::filesystem::path> store_folder;
+  /// The kept pages take about this much of the disk at most; the oldest go first. 0: no cap.
+  std::uintmax_t store_size_cap = std::uintmax_t{2} << 30;
+  /// Read only the kept pages: nothing goes to the network, and a page the store lacks is a
+  /// page that could not be read.
+  bool offline = false;
+  /// Pages laid out unlike the site's usual page count as gaps of the result (exit 3), not as
+  /// notices beside it.
+  bool strict = false;
   /// A kept page older than this is asked for again (revalidated where the site gave an ETag
   /// or a Last-Modified date).
   std::chrono::seconds max_age = std::chrono::hours(24 * 7);
@@ -31,7 +42,11 @@ struct RunSettings {
   std::string invocation;
 };
 
-/// The settings in force: METAWEAVE_CACHE sets the store's folder at first use.
+/// "$XDG_CACHE_HOME/metaweave", else "$HOME/.cache/metaweave"; nothing when neither is set.
+std::optional<std::filesystem::path> default_store_folder();
+
+/// The settings in force: at first use, the store's folder is METAWEAVE_CACHE's, none with
+/// METAWEAVE_NO_CACHE=1, else the default.
 RunSettings run_settings();
 void set_run_settings(RunSettings settings);
 

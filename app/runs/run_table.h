@@ -41,6 +41,11 @@ const RunEntry* run_started_by(std::string_view started_from, std::string_view b
 /// The row of the run that `command` names, if any.
 const RunEntry* run_for_command(const std::vector<std::string>& command);
 
+/// The run in the words of the window that starts it, with its database: "Search using IDs
+/// (HMDB)", "Search by MW (LMDB)", "Draw peaks (ReSpect)". The name itself for a run the
+/// table does not hold.
+std::string run_title(std::string_view name);
+
 /// `file` of a row with the IDs file's base name put in.
 std::string file_written(const std::string& file, const std::string& ids_file_name);
 

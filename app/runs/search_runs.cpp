@@ -47,12 +47,13 @@ ResultTable records_of(TaskContext& task, const SiteSearches& searches,
   const std::size_t of = found.size();
   task.host.note(std::to_string(of) + (of == 1 ? " accession" : " accessions") +
                  " found; reading their entry pages");
+  std::vector<std::string> pages;
+  for (const std::string& accession : found)
+    if (!accession.empty()) pages.push_back(searches.site->entry_url(accession));
+  task.expect_pages(pages);
   ResultTable records;
-  std::size_t done = 0;
-  for (auto& record : general_info_records(*searches.site, std::move(found))) {
+  for (auto& record : general_info_records(*searches.site, std::move(found)))
     append_rows_into(records, std::move(record));
-    task.host.reading(++done, of);
-  }
   return records;
 }
 
@@ -136,6 +137,7 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
     if (query.empty()) throw InputRejected("Please insert a search query");
     const std::vector<std::string> found = All_in_DB::get_id_all(query);
     task.host.progress(40);
+    task.expect_pages(All_in_DB::info_pages(found), 60);
     ResultTable records = All_in_DB::get_info_ids(found);
     task.host.progress(60);
     write_csv(records, task.output("txtsearch_Metaweave.csv"));

@@ -1,10 +1,14 @@
 #include "app/runs/task_frame.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 
+#include "app/runs/run_notices.h"
 #include "app/runs/run_pages.h"
 #include "app/runs/run_record.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/run_table.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 
@@ -20,12 +24,50 @@ std::filesystem::path TaskContext::output(const std::string& file_name) const {
     if (auto failure = pages_->nothing_reached())
       throw Error("no page could be read, the site could not be reached: " + *failure);
   if (!first_output_) first_output_ = folder / file_name;
+  if (std::find(outputs_.begin(), outputs_.end(), file_name) == outputs_.end())
+    outputs_.push_back(file_name);
   return folder / file_name;
 }
 
+void TaskContext::expect_pages(const std::vector<std::string>& urls,
+                               std::optional<int> next_progress) {
+  if (!pages_ || urls.empty()) return;
+  plan_from_ = last_progress_ ? last_progress_() : 0;
+  plan_to_ = std::max(plan_from_, next_progress.value_or(plan_from_));
+  told_done_ = static_cast<std::size_t>(-1);
+  pages_->expect(urls);
+  tell_pages();
+}
+
+void TaskContext::reading_for(const std::string& file_name) {
+  if (pages_) pages_->reading_for(file_name);
+}
+
+void TaskContext::tell_pages() {
+  const PlanCounts counts = pages_->plan_counts();
+  if (counts.of == 0) return;
+  // Each page that comes in, and the time left about once a second while the run waits.
+  const auto now = std::chrono::steady_clock::now();
+  if (counts.done == told_done_ && now - told_at_ < std::chrono::seconds(1)) return;
+  told_done_ = counts.done;
+  told_at_ = now;
+  PagesProgress progress{counts.done, counts.of, counts.left, plan_from_};
+  progress.bar =
+      plan_from_ + static_cast<int>((plan_to_ - plan_from_) * static_cast<double>(counts.done) /
+                                    static_cast<double>(counts.of));
+  host.reading(progress);
+}
+
 struct TaskFrameAccess {
-  static void set_pages(TaskContext& context, const RunPages& pages) { context.pages_ = &pages; }
+  static void set_pages(TaskContext& context, RunPages& pages) {
+    context.pages_ = &pages;
+    pages.on_plan_progress([&context] { context.tell_pages(); });
+  }
+  static void set_progress_source(TaskContext& context, std::function<int()> last) {
+    context.last_progress_ = std::move(last);
+  }
   static std::size_t gaps_reported(const TaskContext& context) { return context.gaps_reported_; }
+  static std::size_t& notices_reported(TaskContext& context) { return context.notices_reported_; }
 };
 
 const Form& TaskContext::form() {
@@ -35,37 +77,89 @@ const Form& TaskContext::form() {
 
 namespace {
 
-// Pages that could not be read although the site may hold them: the result has gaps.
-std::vector<UnreadablePage> gaps_of(const RunPages& pages) {
-  std::vector<UnreadablePage> gaps;
-  for (UnreadablePage& page : pages.unreadable())
-    if (!not_held(page)) gaps.push_back(std::move(page));
-  return gaps;
-}
-
 // Tells the host of the gaps after the first `reported`; returns how many there are in all.
 std::size_t report_gaps(RunHost& host, const RunPages& pages, std::size_t reported) {
-  std::vector<UnreadablePage> gaps = gaps_of(pages);
+  std::vector<UnreadablePage> gaps = gaps_among(pages.unreadable());
   if (gaps.size() > reported)
     host.gaps(std::vector<UnreadablePage>(gaps.begin() + static_cast<std::ptrdiff_t>(reported),
                                           gaps.end()));
   return gaps.size();
 }
 
+// Tells the host of the layout notices after the first `reported`; returns how many in all.
+std::size_t report_notices(RunHost& host, const RunPages& pages, std::size_t reported) {
+  std::vector<std::string> lines = layout_notices(pages.unreadable());
+  if (lines.size() > reported)
+    host.notices(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(reported),
+                                          lines.end()));
+  return lines.size();
+}
+
+// "Search using IDs (HMDB): done, 7 files in /data/out".
+std::string summary_of(const TaskSettings& settings, const TaskContext& task, std::size_t gaps,
+                       std::size_t notices) {
+  std::string text = run_title(settings.name) + ": ";
+  if (gaps)
+    text += counted(gaps) + (gaps == 1 ? " page" : " pages") + " could not be read";
+  else
+    text += "done";
+  const std::size_t files = task.outputs_named();
+  text += ", " + counted(files) + (files == 1 ? " file in " : " files in ") + task.folder.string();
+  if (notices)
+    text += "; " + counted(notices) + (notices == 1 ? " page" : " pages") +
+            " laid out unlike the site's usual page";
+  return text;
+}
+
+// The host as the run sees it: every call goes through; the progress values are noted, so that
+// the bar can move on from the last of them while pages come in.
+class WatchedHost : public RunHost {
+ public:
+  explicit WatchedHost(RunHost& host) : host_(host) {}
+  int last_progress() const { return last_progress_; }
+
+  void status(std::string text) override { host_.status(std::move(text)); }
+  void progress(int value) override {
+    last_progress_ = value;
+    host_.progress(value);
+  }
+  void message(Box kind, std::string title, std::string text) override {
+    host_.message(kind, std::move(title), std::move(text));
+  }
+  std::optional<std::string> choose_file() override { return host_.choose_file(); }
+  std::optional<std::string> output_folder() override { return host_.output_folder(); }
+  Form form() override { return host_.form(); }
+  void page_unreadable(const UnreadablePage& page) override { host_.page_unreadable(page); }
+  void gaps(const std::vector<UnreadablePage>& pages) override { host_.gaps(pages); }
+  void note(std::string text) override { host_.note(std::move(text)); }
+  void reading(const PagesProgress& progress) override { host_.reading(progress); }
+  void notices(const std::vector<std::string>& lines) override { host_.notices(lines); }
+  void summary(std::string text) override { host_.summary(std::move(text)); }
+  void failed(std::string description) override { host_.failed(std::move(description)); }
+
+ private:
+  RunHost& host_;
+  std::atomic<int> last_progress_{0};
+};
+
 }  // namespace
 
 void TaskContext::show_result() {
   boxes_own_results = true;
-  if (pages_) gaps_reported_ = report_gaps(host, *pages_, gaps_reported_);
+  if (pages_) {
+    gaps_reported_ = report_gaps(host, *pages_, gaps_reported_);
+    notices_reported_ = report_notices(host, *pages_, notices_reported_);
+  }
   host.message(Box::Information, "Result", kResultText);
 }
 
 namespace {
 
 // The frame's steps; `pages` is made once the folder check has passed.
-RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings& run,
+RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings& run,
                  const std::function<void(TaskContext&)>& work, std::optional<RunPages>& pages,
                  std::optional<TaskContext>& context) {
+  WatchedHost host(outer);
   try {
     std::optional<std::string> folder = host.output_folder();
     if (!folder || folder->empty()) {
@@ -85,6 +179,7 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
 
     context.emplace(host, *folder);
     TaskFrameAccess::set_pages(*context, *pages);
+    TaskFrameAccess::set_progress_source(*context, [&host] { return host.last_progress(); });
     if (settings.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".
@@ -96,9 +191,12 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
     if (context->boxes_own_results) {
       // A run that boxes its own results may still have read pages since its last box.
       report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));
+      report_notices(host, *pages, TaskFrameAccess::notices_reported(*context));
       return RunOutcome::Done;
     }
-    report_gaps(host, *pages, 0);
+    const std::size_t gaps = report_gaps(host, *pages, 0);
+    const std::size_t notices = report_notices(host, *pages, 0);
+    host.summary(summary_of(settings, *context, gaps, notices));
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const InputRejected& e) {
@@ -116,7 +214,7 @@ RunOutcome frame(RunHost& host, const TaskSettings& settings, const RunSettings&
     return RunOutcome::Failed;
   } catch (const std::exception& e) {
     try {
-      host.failed(std::string(settings.name) + " failed: " + e.what());
+      host.failed(run_title(settings.name) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;

@@ -2,6 +2,7 @@
 // The task frame: the one way every run checks the output folder, reports its status, asks
 // for its IDs file, and ends. A run's own work is a function called in the middle.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +39,18 @@ struct TaskContext {
   /// asked for pages and could reach none, it fails here, writing nothing (files of "NaN" would
   /// read as a result).
   std::filesystem::path output(const std::string& file_name) const;
+  /// How many distinct files the run named with output().
+  std::size_t outputs_named() const { return outputs_.size(); }
+
+  /// The pages the run reads next, in the order it reads them: fetched ahead, each site side by
+  /// side at its own pace. While they come in, the status says how many are in and how long
+  /// the rest will take, and the bar moves from its last value towards `next_progress` (the
+  /// run's next own value), never past it.
+  void expect_pages(const std::vector<std::string>& urls,
+                    std::optional<int> next_progress = std::nullopt);
+  /// The output file that the pages read from now on are read for: a page laid out otherwise
+  /// is named with the files whose rows it may have misplaced.
+  void reading_for(const std::string& file_name);
   /// The first output file the run named, if any (the run record goes beside it).
   const std::optional<std::filesystem::path>& first_output() const { return first_output_; }
 
@@ -52,11 +65,19 @@ struct TaskContext {
   bool boxes_own_results = false;
 
  private:
+  void tell_pages();
+
   std::optional<Form> form_;
-  const class RunPages* pages_ = nullptr;
+  class RunPages* pages_ = nullptr;
   std::size_t gaps_reported_ = 0;
+  std::size_t notices_reported_ = 0;
+  int plan_from_ = 0, plan_to_ = 0;
+  std::size_t told_done_ = 0;
+  std::chrono::steady_clock::time_point told_at_{};
+  std::function<int()> last_progress_;
   friend struct TaskFrameAccess;
   mutable std::optional<std::filesystem::path> first_output_;
+  mutable std::vector<std::string> outputs_;
 };
 
 /// Thrown by a run's own input check: the frame shows the "Error" box with this text and the

@@ -16,6 +16,7 @@
 #include "clients/HMDB.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
+#include "clients/metabolome_site.h"
 
 namespace metaweave {
 
@@ -143,18 +144,29 @@ struct FieldValues {
 };
 
 // The progress bar is set to `progress` as each page arrives.
+// The entry pages of `ids` on the site that `fetcher` reads.
+std::vector<std::string> entry_pages(Fetcher fetcher, const std::vector<std::string>& ids) {
+  const MetabolomeSite* site = fetcher == data::Geninfo_HMDB   ? &kHmdbSite
+                               : fetcher == data::Geninfo_LMDB ? &kLmdbSite
+                               : fetcher == data::Geninfo_YMDB ? &kYmdbSite
+                                                               : &kT3dbSite;
+  std::vector<std::string> pages;
+  for (const std::string& id : ids)
+    if (!id.empty()) pages.push_back(site->entry_url(id));
+  return pages;
+}
+
 FieldValues fetch_field(TaskContext& task, Fetcher fetcher, const std::vector<std::string>& ids,
                         const char* label, int progress) {
   FieldValues values;
   values.of = ids.size();
   ResultTable stacked;
-  std::size_t done = 0;
+  task.expect_pages(entry_pages(fetcher, ids), progress);
   for (ResultTable& table : fetcher(ids, label)) {
     // A not-found record says "NaN" where the label would be.
     if (table.row_count() && cell_text(table.rows[0][0]) != "NaN") ++values.with_data;
     append_rows_into(stacked, std::move(table));
     task.host.progress(progress);
-    task.host.reading(++done, ids.size());
   }
   values.texts = data::field_values(stacked);
   return values;
@@ -416,10 +428,8 @@ RunOutcome HMDB_plots(RunHost& host) {
       hmdb_section(task, [&] {
         task.host.progress(10);
         std::vector<ResultTable> tables;
-        for (ResultTable& table : HMDB::PredProp(ids)) {
-          tables.push_back(std::move(table));
-          task.host.reading(tables.size(), ids.size());
-        }
+        task.expect_pages(entry_pages(data::Geninfo_HMDB, ids), 20);
+        for (ResultTable& table : HMDB::PredProp(ids)) tables.push_back(std::move(table));
         predicted_charts(task, gather_predicted(tables), s,
                          {{20, 30}, 50, 70, "Predicted Propertie", true});
       });
@@ -458,13 +468,19 @@ RunOutcome plot_metaweave1(RunHost& host) {
     task.host.progress(15);
     check_settings(s, {kSolubilityChart, kBibarChart});
     std::vector<ResultTable> tables;
-    for (const std::string& id : ids) {
-      // Each accession from its own database: "T3D" anywhere in it, else its first four letters.
-      const std::string db = id.find("T3D") != std::string::npos ? "T3D" : id.substr(0, 4);
-      for (ResultTable& table : All_in_DB::PredProp_all({id}, db))
+    // Each accession from its own database: "T3D" anywhere in it, else its first four letters.
+    const auto db_of = [](const std::string& id) {
+      return id.find("T3D") != std::string::npos ? std::string("T3D") : id.substr(0, 4);
+    };
+    std::vector<std::string> pages;
+    for (const std::string& id : ids)
+      if (std::string page = All_in_DB::predprop_page(id, db_of(id)); !page.empty())
+        pages.push_back(page);
+    // The four sites side by side, each at its own pace.
+    task.expect_pages(pages, 20);
+    for (const std::string& id : ids)
+      for (ResultTable& table : All_in_DB::PredProp_all({id}, db_of(id)))
         tables.push_back(std::move(table));
-      task.host.reading(tables.size(), ids.size());
-    }
     task.host.progress(20);
     predicted_charts(task, gather_predicted(tables), s,
                      {{}, 40, 70, "Predicted Propertie(pKa)", false});

@@ -28,7 +28,8 @@ struct QuietHost : metaweave::RunHost {
   void failed(std::string description) override { std::cerr << description << "\n"; }
   metaweave::Form form() override { return answers; }
   void note(std::string text) override { std::cerr << text << "\n"; }
-  void reading(std::size_t, std::size_t) override {}
+  void reading(const metaweave::PagesProgress&) override {}
+  void notices(const std::vector<std::string>&) override {}
   void gaps(const std::vector<metaweave::UnreadablePage>& pages) override {
     std::cerr << pages.size() << " pages could not be read\n";
   }

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // Marks when the last page of each fetch arrived.
 struct TimingHost : metaweave::bench::QuietHost {
   Clock::time_point last_page{};
-  void reading(std::size_t, std::size_t) override { last_page = Clock::now(); }
+  void reading(const metaweave::PagesProgress&) override { last_page = Clock::now(); }
   void note(std::string) override {}
 };
 

@@ -15,7 +15,8 @@ std::string describe(FetchError::Cause cause, const std::string& url, const std:
     case FetchError::Cause::Connection:
       return "cannot fetch " + url + ": " + detail + after(tries);
     case FetchError::Cause::NoTable:
-      return "no table on the page " + url;
+      if (!detail.empty()) return detail;
+      return std::string("no table on the page ").append(url);
   }
   return detail;
 }

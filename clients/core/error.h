@@ -2,6 +2,7 @@
 // The failures that clients and runs raise. Every one derives from metaweave::Error, so a run
 // can catch one type and write its description to the error output.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,7 @@ class ArgumentError : public Error {
 };
 
 /// A page or resource could not be had: an HTTP error status, a connection failure, or a page
-/// that holds none of what was asked of it (no table).
+/// that holds none of what was asked of it (no table; `detail`, when given, says what else).
 class FetchError : public Error {
  public:
   enum class Cause { HttpStatus, Connection, NoTable };
@@ -46,6 +47,19 @@ class FetchError : public Error {
 class LayoutError : public Error {
  public:
   using Error::Error;
+};
+
+/// The page holds fewer tables than the position asked for: `found` of the `wanted` at least.
+class MissingTableError : public LayoutError {
+ public:
+  MissingTableError(std::string message, std::size_t found, std::size_t wanted)
+      : LayoutError(std::move(message)), found_(found), wanted_(wanted) {}
+  std::size_t found() const { return found_; }
+  std::size_t wanted() const { return wanted_; }
+
+ private:
+  std::size_t found_;
+  std::size_t wanted_;
 };
 
 /// A file could not be read or written.

@@ -44,6 +44,31 @@ struct ThreadHandle {
 };
 
 thread_local ThreadHandle* this_thread_handle = nullptr;
+thread_local const std::atomic<bool>* stop_requests = nullptr;
+
+bool stopped() {
+  return stop_requests && stop_requests->load();
+}
+
+// curl's progress callback: a non-zero answer cuts the transfer.
+int cut_when_stopped(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return stopped() ? 1 : 0;
+}
+
+FetchError stopped_error(const std::string& url, int tries) {
+  return FetchError(FetchError::Cause::Connection, url, "stopped", 0, tries);
+}
+
+// Sleeps for `wait`, or less when the requests are stopped meanwhile.
+void sleep_unless_stopped(std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!stopped()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(100)));
+  }
+}
 
 CURL* thread_handle() {
   thread_local ThreadHandle handle;
@@ -114,6 +139,10 @@ Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.request_deadline.count()));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  if (stop_requests) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, cut_when_stopped);
+  }
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, read_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
   curl_slist* request_headers = nullptr;
@@ -195,6 +224,7 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
   const bool kegg = url.rfind(kegg_rest(), 0) == 0;
   Fetched fetched;
   for (int attempt = 1;; ++attempt) {
+    if (stopped()) throw stopped_error(url, attempt - 1);
     CURL* curl = thread_handle();
     prepare(curl, fetched.response);
     Try result;
@@ -221,9 +251,10 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
     if (wait && std::chrono::steady_clock::now() - start + *wait > settings.url_deadline)
       wait.reset();
     if (wait) {
-      std::this_thread::sleep_for(*wait);
+      sleep_unless_stopped(*wait);
       continue;
     }
+    if (stopped()) throw stopped_error(url, attempt);
     fetched.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
     if (result.code != CURLE_OK)
@@ -241,6 +272,14 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
 }
 
 }  // namespace
+
+ScopedRequestStop::ScopedRequestStop(const std::atomic<bool>& stop) : previous_(stop_requests) {
+  stop_requests = &stop;
+}
+
+ScopedRequestStop::~ScopedRequestStop() {
+  stop_requests = previous_;
+}
 
 void close_thread_connections() {
   if (!this_thread_handle || !this_thread_handle->curl) return;

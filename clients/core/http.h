@@ -2,6 +2,7 @@
 // The one HTTP layer: every request of the program goes through here, so time-outs, the
 // User-Agent, compressed answers, pacing per host and retries are decided in one place.
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -65,6 +66,21 @@ Fetched fetch(const std::string& url, const Validators& validators = {});
 
 /// fetch(url).response.
 HttpResponse http_get(const std::string& url);
+
+/// While it lives, the requests of the calling thread end soon after `*stop` turns true: a
+/// transfer under way is cut, a back-off wait is cut short, and the request fails with a
+/// FetchError of Cause::Connection ("stopped"). For a run that is being stopped: its fetches
+/// ahead must not hold it for minutes.
+class ScopedRequestStop {
+ public:
+  explicit ScopedRequestStop(const std::atomic<bool>& stop);
+  ~ScopedRequestStop();
+  ScopedRequestStop(const ScopedRequestStop&) = delete;
+  ScopedRequestStop& operator=(const ScopedRequestStop&) = delete;
+
+ private:
+  const std::atomic<bool>* previous_;
+};
 
 /// Closes the connections that the calling thread keeps open for its next requests (a server
 /// that is about to stop need not wait for them to time out).

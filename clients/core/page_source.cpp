@@ -43,6 +43,11 @@ void report_unreadable(const std::string& accession, const std::string& url,
   UnreadablePage page{accession, url, failure.what(), 0};
   if (auto* fetch = dynamic_cast<const FetchError*>(&failure))
     page.http_status = fetch->http_status();
+  if (dynamic_cast<const LayoutError*>(&failure)) page.trouble = PageTrouble::Layout;
+  if (auto* missing = dynamic_cast<const MissingTableError*>(&failure)) {
+    page.tables_found = missing->found();
+    page.tables_wanted = missing->wanted();
+  }
   page_source().absorbed(std::move(page));
 }
 

@@ -17,12 +17,23 @@
 
 namespace metaweave {
 
-/// A page that a client could not read and absorbed into a not-found record or a placeholder.
+/// What befell a page that a client absorbed into a not-found record or a placeholder.
+enum class PageTrouble {
+  Unreadable,  // not had, after its tries: the result lacks it
+  Layout,      // had, but laid out unlike the site's usual page: the files hold what was read
+};
+
+/// A page that a client could not read, or read but found laid out otherwise, and absorbed.
 struct UnreadablePage {
   std::string accession;  // as asked
   std::string url;
   std::string reason;    // the failure's description: HTTP status, connection error, layout
   long http_status = 0;  // 0 when the failure was not an HTTP status
+  PageTrouble trouble = PageTrouble::Unreadable;
+  /// For a page with fewer tables than asked for: how many it has, and the position asked.
+  std::size_t tables_found = 0, tables_wanted = 0;
+  /// The output file the run was reading the page for, when it said (set by the run's source).
+  std::string file = {};
 };
 
 class PageSource {
@@ -75,7 +86,8 @@ void report_unreadable(const std::string& accession, const std::string& url,
 
 /// `read()`, or, where the page cannot be read (FetchError) or lacks what was asked of it
 /// (LayoutError), the failure reported for `accession` and `fallback()` in its stead. Every
-/// other failure propagates.
+/// other failure propagates. A LayoutError is reported as PageTrouble::Layout: the page was
+/// read, and the fallback is what the result holds for it.
 template <typename Read, typename Fallback>
 auto read_or_absorb(const std::string& accession, const std::string& url, Read read,
                     Fallback fallback) -> decltype(read()) {

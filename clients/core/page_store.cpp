@@ -6,12 +6,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "clients/core/atomic_file.h"
 #include "clients/core/error.h"
@@ -248,7 +250,11 @@ std::uint64_t fnv1a_64(std::string_view bytes) {
 
 PageStore::PageStore(std::filesystem::path folder) : folder_(std::move(folder)) {
   std::error_code ec;
+  const bool existed = std::filesystem::exists(folder_, ec);
   std::filesystem::create_directories(folder_, ec);
+  if (!ec && !existed)
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
   if (ec) throw FileError("cannot create the page store " + folder_.string() + ": " + ec.message());
   if (!std::filesystem::is_directory(folder_, ec))
     throw FileError("cannot create the page store " + folder_.string() + ": not a folder");
@@ -299,8 +305,52 @@ void PageStore::put(const StoredPage& page) {
   compressed.resize(compressed_length);
   header.compressed_length = compressed.size();
 
-  std::lock_guard lock(lock_of(page.url));
-  write_entry(file_of(page.url), header, compressed, synced_);
+  {
+    std::lock_guard lock(lock_of(page.url));
+    write_entry(file_of(page.url), header, compressed, synced_);
+  }
+  std::lock_guard size_lock(size_mutex_);
+  if (size_cap_ == 0) return;
+  known_size_ += compressed.size() + header_text(header).size();
+  if (known_size_ > size_cap_) evict_oldest();
+}
+
+void PageStore::set_size_cap(std::uintmax_t bytes) {
+  std::lock_guard lock(size_mutex_);
+  size_cap_ = bytes;
+  if (size_cap_ != 0) evict_oldest();
+}
+
+void PageStore::evict_oldest() {
+  struct Kept {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size;
+    std::filesystem::path path;
+  };
+  std::vector<Kept> entries;
+  std::uintmax_t total = 0;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(folder_, ec)) {
+    if (item.path().extension() != kSuffix) continue;
+    std::error_code item_error;
+    const auto size = item.file_size(item_error);
+    const auto written = item.last_write_time(item_error);
+    if (item_error) continue;  // gone meanwhile: another program evicted it
+    entries.push_back({written, size, item.path()});
+    total += size;
+  }
+  known_size_ = total;
+  if (total <= size_cap_) return;
+  std::sort(entries.begin(), entries.end(),
+            [](const Kept& a, const Kept& b) { return a.written < b.written; });
+  const std::uintmax_t goal = size_cap_ / 10 * 9;
+  for (const Kept& entry : entries) {
+    if (known_size_ <= goal) break;
+    std::error_code remove_error;
+    // A reader that opened the file meanwhile still reads it whole; the next find misses.
+    std::filesystem::remove(entry.path, remove_error);
+    known_size_ -= entry.size;
+  }
 }
 
 void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_point when) {

@@ -58,7 +58,8 @@ std::uint64_t fnv1a_64(std::string_view bytes);
 /// file whole, so a reader sees either the earlier entry or the new one, never a mix.
 class PageStore {
  public:
-  /// A store in `folder`, created if missing; fails with FileError when it cannot be. Removes
+  /// A store in `folder`, created if missing (readable by its owner only: what a user read is
+  /// theirs); fails with FileError when it cannot be. Removes
   /// the temporary files that killed writers left in the folder.
   explicit PageStore(std::filesystem::path folder);
   PageStore(const PageStore&) = delete;
@@ -82,13 +83,23 @@ class PageStore {
 
   const std::filesystem::path& folder() const;
 
+  /// Keeps the entries of the folder to about `bytes` in all: whenever the entries written
+  /// since the last look would pass it, the oldest entries (by the time they were written) go
+  /// first, down to nine tenths of it. 0: no cap. Looks at the folder at once.
+  void set_size_cap(std::uintmax_t bytes);
+
   /// The file that holds (or would hold) the entry of `url`.
   std::filesystem::path file_of(const std::string& url) const;
 
  private:
   std::mutex& lock_of(const std::string& url);
 
+  void evict_oldest();
+
   std::filesystem::path folder_;
+  std::mutex size_mutex_;
+  std::uintmax_t size_cap_ = 0;
+  std::uintmax_t known_size_ = 0;  // the folder's entries at the last look, and ours since
 
  protected:
   bool synced_ = true;  // entries reach the disk before they count

@@ -17,8 +17,9 @@ using sample_sites::Failure;
 struct Fault {
   const char* name;
   Failure failure;
-  bool site_answer;  // the site's own word that it holds nothing (404, 410): not a gap
-  bool body;         // a 200 answer, whatever it holds
+  bool site_answer;     // the site's own word that it holds nothing (404, 410): not a gap
+  bool body;            // a 200 answer, whatever it holds
+  bool layout = false;  // a page with a table, laid out otherwise: read, with a notice
 };
 
 std::vector<Fault> faults() {
@@ -41,6 +42,7 @@ std::vector<Fault> faults() {
       {"invalid UTF-8",
        {.body = body("<table><tr><td>\xFF\xFE bad</td></tr></table>")},
        false,
+       true,
        true},
       {"binary body", {.body = body(binary)}, false, true},
   };
@@ -71,8 +73,17 @@ TEST_F(FaultMatrix, ALookupAccountsForEveryAccession) {
     EXPECT_NE(geninfo.find("\nHMDB0000064,"), std::string::npos);
     if (fault.site_answer) {
       EXPECT_EQ(r.code, kDone) << r.err;
+    } else if (fault.layout) {
+      // Read, and laid out otherwise: the files hold what was read, and a notice says so.
+      EXPECT_EQ(r.code, kDone) << r.err;
+      EXPECT_NE(r.err.find("laid out unlike the site's usual page; the files hold what was read "
+                           "from it:\n  HMDB0000064: "),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(run({"--strict", "lookup", "hmdb", "--ids", ids, "--out", out}).code,
+                kDoneWithGaps);
     } else {
-      // Every other answer, a body of another layout included, is a gap the run names.
+      // Every other answer, a body without a table included, is a gap the run names.
       EXPECT_EQ(r.code, kDoneWithGaps) << r.err;
       EXPECT_NE(r.err.find("the result lacks them:\n  HMDB0000064: "), std::string::npos) << r.err;
     }
@@ -176,6 +187,12 @@ TEST_F(FaultMatrix, ListRunsOfTheOtherKindsAccountForEveryAccession) {
       const bool one_table = std::string(fault.name) == "invalid UTF-8";
       if (fault.site_answer || (kind.every_page && one_table)) {
         EXPECT_EQ(r.code, kDone) << r.err;
+      } else if (fault.layout && std::string(kind.name) != "kegg") {
+        // (A KEGG answer holds flat-file entries, not tables: one without any is unread.)
+        EXPECT_EQ(r.code, kDone) << r.err;
+        EXPECT_NE(r.err.find(std::string("the files hold what was read from it:\n  ") + kind.named),
+                  std::string::npos)
+            << r.err;
       } else {
         EXPECT_EQ(r.code, kDoneWithGaps) << r.err;
         EXPECT_NE(r.err.find(std::string("the result lacks them:\n  ") + kind.named),

@@ -163,7 +163,7 @@ TEST_F(Kegg, ATransportFailureFailsTheLookupInsteadOfFindingNothing) {
   sites.clear_failures();
   sites.fail("/kegg/get/cpd:C00031",
              {.body = std::make_shared<const std::string>("<html>Service moved</html>")});
-  EXPECT_THROW(KEGG::get_pathway_kegg("C00031", "LMDB00001"), LayoutError);
+  EXPECT_THROW(KEGG::get_pathway_kegg("C00031", "LMDB00001"), FetchError);
 }
 
 TEST_F(Kegg, AGroupedLookupAsksTenToARequestAndGivesWhatSingleLookupsGive) {

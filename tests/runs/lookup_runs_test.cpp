@@ -157,7 +157,7 @@ TEST_F(LookupRuns, AnIdsFileWithoutTheColumnFailsAfterLoading) {
   auto events = host.events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(Events(events.begin(), events.begin() + 3), opening());
-  EXPECT_NE(events[3].find("failed SearchUsingID_LMDB failed:"), std::string::npos);
+  EXPECT_NE(events[3].find("failed Search using IDs (LMDB) failed:"), std::string::npos);
   EXPECT_NE(events[3].find("IDs_LMDB"), std::string::npos);
   EXPECT_NE(events[3].find("hmdb only.csv"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));

@@ -28,7 +28,7 @@ class RespectRuns : public testing::SampleSitesTest {
  protected:
   struct Outcome {
     Events events;
-    Texts notes, gaps;
+    Texts notes, gaps, notices;
   };
   Outcome run(RunOutcome (*run)(RunHost&), const std::string& ids, Form form = {},
               const std::string& ids_name = "ids.csv") {
@@ -36,7 +36,7 @@ class RespectRuns : public testing::SampleSitesTest {
     if (!ids.empty()) host.answer_files({dir.write(ids_name, ids).string()});
     host.answer_form(std::move(form));
     EXPECT_EQ(run(host), RunOutcome::Done);
-    Outcome o{host.events(), host.notes(), {}};
+    Outcome o{host.events(), host.notes(), {}, host.notices()};
     for (const UnreadablePage& page : host.gaps()) o.gaps.push_back(page.accession);
     return o;
   }
@@ -72,7 +72,10 @@ TEST_F(RespectRuns, PeakChartsAreDrawnOnlyForReSpectAccessionsInsideTheFolder) {
   ASSERT_EQ(o.notes.size(), 1u);
   EXPECT_NE(o.notes[0].find("2 accessions were not drawn"), std::string::npos) << o.notes[0];
   EXPECT_NE(o.notes[0].find("\"../PM013507\", \"pm013507\""), std::string::npos) << o.notes[0];
-  EXPECT_EQ(o.gaps, Texts{"PR010001"});  // its record has no peak list
+  // Its record was read and has no peak list: named beside the result, which lacks nothing.
+  EXPECT_TRUE(o.gaps.empty());
+  ASSERT_EQ(o.notices.size(), 1u);
+  EXPECT_EQ(o.notices[0].rfind("PR010001: ", 0), 0u) << o.notices[0];
   EXPECT_EQ(o.events.back(), kResult);
 }
 

@@ -273,7 +273,7 @@ TEST_F(VisualRuns, AnUnreadableHmdbPageStopsTheSectionAndKeepsItsCharts) {
   const Events events =
       run(HMDB_plots, hmdb_form({"HMDB0000122", "HMDB0000064"}, false, true, false),
           RunOutcome::Failed);
-  EXPECT_EQ(events.back().rfind("failed HMDB_plots failed: ", 0), 0u) << events.back();
+  EXPECT_EQ(events.back().rfind("failed Visualize (HMDB) failed: ", 0), 0u) << events.back();
   EXPECT_TRUE(drawn.empty());
 }
 

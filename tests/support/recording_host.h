@@ -77,14 +77,37 @@ class RecordingHost : public RunHost {
     std::lock_guard lock(mutex_);
     return notes_;
   }
-  void reading(std::size_t done, std::size_t of) override {
+  /// Kept apart from the events too, every one in order.
+  void reading(const PagesProgress& progress) override {
     std::lock_guard lock(mutex_);
-    reading_ = {done, of};
+    reading_ = {progress.done, progress.of};
+    readings_.push_back(progress);
   }
   /// The last reading() told: pages read, of how many.
   std::pair<std::size_t, std::size_t> last_reading() const {
     std::lock_guard lock(mutex_);
     return reading_;
+  }
+  std::vector<PagesProgress> readings() const {
+    std::lock_guard lock(mutex_);
+    return readings_;
+  }
+  /// Kept apart from the events too.
+  void notices(const std::vector<std::string>& lines) override {
+    std::lock_guard lock(mutex_);
+    notices_.insert(notices_.end(), lines.begin(), lines.end());
+  }
+  std::vector<std::string> notices() const {
+    std::lock_guard lock(mutex_);
+    return notices_;
+  }
+  void summary(std::string text) override {
+    std::lock_guard lock(mutex_);
+    summary_ = std::move(text);
+  }
+  std::string summary() const {
+    std::lock_guard lock(mutex_);
+    return summary_;
   }
 
   /// The fields of the dialog the run reads.
@@ -161,6 +184,9 @@ class RecordingHost : public RunHost {
   std::vector<UnreadablePage> gaps_;
   std::vector<std::string> notes_;
   std::pair<std::size_t, std::size_t> reading_{0, 0};
+  std::vector<PagesProgress> readings_;
+  std::vector<std::string> notices_;
+  std::string summary_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;

@@ -1,0 +1,177 @@
+#include "app/runs/page_prefetch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "clients/core/pacing.h"
+
+namespace metaweave {
+
+PagePrefetch::PagePrefetch(Obtain obtain, std::size_t pages, std::size_t bytes)
+    : obtain_(std::move(obtain)), max_pages_(pages), max_bytes_(bytes) {}
+
+PagePrefetch::~PagePrefetch() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    stop_requests_ = true;
+  }
+  changed_.notify_all();
+  for (auto& [origin, host] : hosts_)
+    if (host.worker.joinable()) host.worker.join();
+}
+
+void PagePrefetch::expect(const std::vector<std::string>& urls,
+                          const std::function<bool(const std::string&)>& had) {
+  std::lock_guard lock(mutex_);
+  plan_.clear();
+  for (const std::string& url : urls) {
+    if (std::find(plan_.begin(), plan_.end(), url) != plan_.end()) continue;
+    plan_.push_back(url);
+    if (pages_.count(url)) continue;
+    Page& page = pages_[url];
+    page.origin = origin_of(url);
+    if (had(url)) {
+      page.state = State::Taken;
+      continue;
+    }
+    Host& host = hosts_[page.origin];
+    if (host.queue.empty()) host.rate = rate_for(url);
+    host.queue.push_back(url);
+    if (!host.worker.joinable())
+      host.worker = std::thread([this, origin = page.origin] { work(origin); });
+  }
+  changed_.notify_all();
+}
+
+bool PagePrefetch::room_ahead() const {
+  return ahead_pages_ < max_pages_ && ahead_bytes_ < max_bytes_;
+}
+
+void PagePrefetch::work(const std::string& origin) {
+  // The thread's requests end when the prefetch goes, however long their tries would take.
+  ScopedRequestStop stop(stop_requests_);
+  std::unique_lock lock(mutex_);
+  Host& host = hosts_.at(origin);
+  for (;;) {
+    changed_.wait(lock,
+                  [&] { return stopping_ || (host.next < host.queue.size() && room_ahead()); });
+    if (stopping_) return;
+    const std::string url = host.queue[host.next++];
+    Page& page = pages_.at(url);
+    if (page.state != State::Pending) continue;  // the run asked for it first
+    page.state = State::InFlight;
+    const auto start = std::chrono::steady_clock::now();
+    lock.unlock();
+    HttpResponse response;
+    std::exception_ptr failure;
+    try {
+      response = obtain_(url);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    host.spent += std::chrono::steady_clock::now() - start;
+    ++host.fetched;
+    if (failure) {
+      page.state = State::Failed;
+      page.failure = failure;
+    } else {
+      page.state = State::Ready;
+      ahead_bytes_ += response.body.size();
+      ++ahead_pages_;
+      page.response = std::move(response);
+    }
+    changed_.notify_all();
+  }
+}
+
+HttpResponse PagePrefetch::obtain_now(const std::string& url, Page& page,
+                                      std::unique_lock<std::mutex>& lock) {
+  page.state = State::InFlight;
+  lock.unlock();
+  try {
+    HttpResponse response = obtain_(url);
+    lock.lock();
+    page.state = State::Taken;
+    changed_.notify_all();
+    return response;
+  } catch (...) {
+    lock.lock();
+    page.state = State::Taken;
+    changed_.notify_all();
+    throw;
+  }
+}
+
+std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
+                                               const std::function<void()>& waiting) {
+  std::unique_lock lock(mutex_);
+  auto it = pages_.find(url);
+  if (it == pages_.end()) return std::nullopt;
+  Page& page = it->second;
+  for (;;) {
+    switch (page.state) {
+      case State::Taken:
+        return std::nullopt;
+      case State::Pending:
+        // Its host's thread has not come to it: asked out of order, or held by the bound.
+        return obtain_now(url, page, lock);
+      case State::Ready: {
+        page.state = State::Taken;
+        ahead_bytes_ -= page.response.body.size();
+        --ahead_pages_;
+        HttpResponse response = std::move(page.response);
+        page.response = {};
+        changed_.notify_all();
+        return response;
+      }
+      case State::Failed: {
+        page.state = State::Taken;
+        std::exception_ptr failure = std::exchange(page.failure, nullptr);
+        std::rethrow_exception(failure);
+      }
+      case State::InFlight:
+        if (!changed_.wait_for(lock, std::chrono::milliseconds(500),
+                               [&] { return page.state != State::InFlight; })) {
+          lock.unlock();
+          waiting();
+          lock.lock();
+        }
+        break;
+    }
+  }
+}
+
+PlanCounts PagePrefetch::counts() const {
+  std::lock_guard lock(mutex_);
+  PlanCounts counts;
+  counts.of = plan_.size();
+  std::map<std::string, std::size_t> remaining;  // by host
+  for (const std::string& url : plan_) {
+    const Page& page = pages_.at(url);
+    if (page.state == State::Pending || page.state == State::InFlight)
+      ++remaining[page.origin];
+    else
+      ++counts.done;
+  }
+  double longest = 0;
+  for (const auto& [origin, pages] : remaining) {
+    auto it = hosts_.find(origin);
+    if (it == hosts_.end()) continue;
+    const Host& host = it->second;
+    double each = 0;
+    if (host.rate > 0)
+      each = 1.0 / host.rate;
+    else if (host.fetched > 0)
+      each = std::chrono::duration<double>(host.spent).count() / static_cast<double>(host.fetched);
+    else
+      return counts;  // no pace and nothing measured yet: no honest figure
+    longest = std::max(longest, each * static_cast<double>(pages));
+  }
+  counts.left = std::chrono::seconds(static_cast<long long>(std::ceil(longest)));
+  return counts;
+}
+
+}  // namespace metaweave
