@@ -46,10 +46,6 @@ std::string encoded_filter(const std::string& filter_by) {
   }
 }
 
-std::string export_url(const std::string& smpdb_id, const std::string& type) {
-  return smpdb_site() + "/view/" + smpdb_id + "/download?type=" + encoded_value(type);
-}
-
 bool ends_with(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -121,6 +117,10 @@ std::filesystem::path staging_file(const std::filesystem::path& target) {
 }
 
 }  // namespace
+
+std::string export_url(const std::string& smpdb_id, const std::string& type) {
+  return smpdb_site() + "/view/" + smpdb_id + "/download?type=" + encoded_value(type);
+}
 
 bool is_pathway_id(const std::string& text) {
   if (text.size() != 10 || text.compare(0, 3, "SMP") != 0) return false;

@@ -23,6 +23,10 @@ bool is_pathway_id(const std::string& text);
 std::vector<std::string> find_smpdb_ids(const std::string& HMDB_id,
                                         const std::string& filter_by = "");
 
+/// The export `type` of a pathway ("pwml_markup", "owl_markup", "simple_vector_image"): the
+/// page that get_pathway_name, smpdb_id_to_file_metabolits and smpdb_download_image read.
+std::string export_url(const std::string& smpdb_id, const std::string& type);
+
 /// The pathway's name: the text of the first <cached-name> element of its PWML export, as
 /// written (not trimmed, character references left as they are: "A &amp; B").
 /// ArgumentError, before any request, for an id that is not a pathway id; FetchError when the

@@ -15,6 +15,7 @@
 #include "clients/core/page_source.h"
 #include "clients/core/sites.h"
 #include "clients/core/text.h"
+#include "clients/metabolome_site.h"
 
 namespace metaweave {
 
@@ -34,13 +35,19 @@ std::string chosen_filter(const Form& form) {
 
 // The "Common Name" of each distinct accession, from its general-information record ("NaN"
 // where its page could not be read): one entry-page read per accession, however many rows.
+// The Common Name of each accession, in order: one record per accession as asked. (A record is
+// labelled with the page's own identifier, which need not be the accession as asked: the site
+// answers the old five-digit "HMDB00122" with the page of HMDB0000122.)
 std::map<std::string, std::string> common_names(const std::vector<std::string>& accessions) {
   std::map<std::string, std::string> names;
+  std::size_t at = 0;
   for (ResultTable& record : HMDB::Geninfo(accessions)) {
     const auto column = record.find_column(std::string("Common Name"));
-    const std::string accession = row_label_text(record.row_labels.at(0));
-    names[accession] = column ? cell_text(record.rows.at(0)[*column]) : "NaN";
+    if (at < accessions.size())
+      names[accessions[at++]] =
+          column && record.row_count() ? cell_text(record.rows.at(0)[*column]) : "NaN";
   }
+  for (; at < accessions.size(); ++at) names[accessions[at]] = "NaN";
   return names;
 }
 
@@ -132,6 +139,18 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
       for (const std::string& id : ids)
         if (std::find(pathways.begin(), pathways.end(), id) == pathways.end())
           pathways.push_back(id);
+    std::vector<std::string> accessions;
+    for (const auto& [accession, ids] : found)
+      if (!ids.empty()) accessions.push_back(accession);
+    // What the rest of the run reads, SMPDB's exports and HMDB's entry pages side by side.
+    std::vector<std::string> pages;
+    for (const char* type : {"pwml_markup", images ? "simple_vector_image" : nullptr,
+                             members ? "owl_markup" : nullptr})
+      if (type)
+        for (const std::string& id : pathways) pages.push_back(SMPDB::export_url(id, type));
+    for (const std::string& accession : accessions)
+      if (!accession.empty()) pages.push_back(kHmdbSite.entry_url(accession));
+    task.expect_pages(pages, 60);
     std::map<std::string, std::string> names;
     for (const std::string& id : pathways) names[id] = SMPDB::get_pathway_name(id);
     task.host.progress(60);
@@ -154,9 +173,6 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
       write_csv(metabolites_table(mappings), task.output("SMPDB_HMDB_metabolites.csv"));
     }
 
-    std::vector<std::string> accessions;
-    for (const auto& [accession, ids] : found)
-      if (!ids.empty()) accessions.push_back(accession);
     const std::map<std::string, std::string> common = common_names(accessions);
     ResultTable rows;
     rows.columns = {std::string("HMDB id"), std::string("Common Name"), std::string("SMPDB id"),

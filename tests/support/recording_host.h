@@ -21,6 +21,11 @@ class RecordingHost : public RunHost {
  public:
   explicit RecordingHost(std::optional<std::string> folder = std::nullopt) : folder_(folder) {}
 
+  /// The output folder it answers with from now on.
+  void set_folder(std::string folder) {
+    std::lock_guard lock(mutex_);
+    folder_ = std::move(folder);
+  }
   /// The next answers of the file chooser, in order; an empty optional is a cancel.
   void answer_files(std::vector<std::optional<std::string>> answers) {
     std::lock_guard lock(mutex_);
