@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/cli_app.h"
+#include "app/demo/demo_mode.h"
 #include "tests/cli/run_cli_capture.h"
 #include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
@@ -123,7 +124,8 @@ TEST_F(LookupCommand, TheRunRecordNamesEveryRequestAndEveryAccessionsFate) {
 }
 
 TEST_F(LookupCommand, RatesAndAgesThatCannotBeReadAreUsageErrors) {
-  for (const char* bad : {"--rate=chebi=2", "--rate=hmdb", "--rate=hmdb=-1", "--max-age=soon"}) {
+  for (const char* bad : {"--rate=chebi=2", "--rate=hmdb", "--rate=hmdb=-1", "--max-age=soon",
+                          "--cache-size=lots", "--cache-size=-1G"}) {
     auto r = run({bad, "lookup", "hmdb", "--ids", ids, "--out", (dir / "o").string()});
     EXPECT_EQ(r.code, kUsage) << bad;
     EXPECT_TRUE(sites.requests().empty());
@@ -134,6 +136,60 @@ TEST_F(LookupCommand, RatesAndAgesThatCannotBeReadAreUsageErrors) {
   const auto times = sites.request_times();
   ASSERT_EQ(times.size(), 2u);
   EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(180));
+}
+
+TEST_F(LookupCommand, OfflineReadsTheKeptPagesAndNeedsAStore) {
+  const std::string store = (dir / "store").string();
+  ASSERT_EQ(
+      run({"lookup", "hmdb", "--ids", ids, "--cache", store, "--out", (dir / "a").string()}).code,
+      kDone);
+  sites.clear_requests();
+  auto offline = run({"lookup", "hmdb", "--ids", ids, "--cache", store, "--offline", "--out",
+                      (dir / "b").string()});
+  EXPECT_EQ(offline.code, kDone) << offline.err;
+  EXPECT_TRUE(sites.requests().empty());
+  EXPECT_EQ(testing::read_text(dir / "b" / "Geninfo_ids.csv"),
+            testing::read_text(dir / "a" / "Geninfo_ids.csv"));
+
+  auto none = run(
+      {"--no-cache", "--offline", "lookup", "hmdb", "--ids", ids, "--out", (dir / "c").string()});
+  EXPECT_EQ(none.code, kUsage);
+  EXPECT_NE(none.err.find("--offline reads the kept pages, and --no-cache keeps none"),
+            std::string::npos)
+      << none.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "c"));
+}
+
+// A new user's first commands: every run that reads the demo's IDs file ends clean, with the
+// notices its sample pages earn (a page without its concentration sections, say).
+TEST(DemoRuns, TheDemosIdsFileRunsCleanOnEveryRunThatReadsIt) {
+  testing::TempDir dir;
+  const std::vector<std::vector<std::string>> runs = {
+      {"lookup", "hmdb"},
+      {"lookup", "lmdb"},
+      {"lookup", "ymdb"},
+      {"lookup", "t3db"},
+      {"lookup", "all"},
+      {"visualize", "hmdb", "--disposition", "--biological", "--predicted"},
+      {"visualize", "lmdb"},
+      {"visualize", "ymdb"},
+      {"visualize", "t3db"},
+      {"visualize", "all"},
+      {"smpdb", "--images", "--members"},
+      {"kegg", "lmdb"},
+      {"kegg", "t3db"},
+      {"kegg", "respect"},
+      {"respect", "records"},
+      {"respect", "peaks"}};
+  for (std::vector<std::string> args : runs) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    if (args[0] == "visualize" || args[1] == "peaks") args.insert(args.end(), {"--dpi", "20"});
+    args.insert(args.begin(), "--demo");
+    args.insert(args.end(), {"--ids", demo_ids_file(), "--out", (dir / "out").string()});
+    auto r = run(args);
+    EXPECT_EQ(r.code, kDone) << r.err;
+    EXPECT_EQ(r.err.find("could not be read"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(LookupCommand, DemoIsTakenBeforeOrAfterTheSubcommand) {

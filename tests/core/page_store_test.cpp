@@ -4,6 +4,7 @@
 #include "clients/core/page_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -388,6 +389,83 @@ TEST(PageStore, EntryFileNamesAreTheUrlsFnv1aHashInHex) {
   TempDir dir;
   const PageStore store(dir / "pages");
   EXPECT_EQ(store.file_of("a"), dir / "pages" / "af63dc4c8601ec8c.page");
+}
+
+}  // namespace
+}  // namespace metaweave
+
+namespace metaweave {
+namespace {
+
+TEST(PageStore, TwoProgramsWritingOneFolderAtOnceLeaveWholeEntries) {
+  TempDir dir;
+  const auto folder = dir / "pages";
+  const auto version = [](int program, int url) {
+    return page_of("https://hmdb.ca/metabolites/" + std::to_string(url),
+                   random_bytes(20000 + 997 * static_cast<std::size_t>(url),
+                                static_cast<unsigned>(program * 1000 + url)));
+  };
+  // Two processes, each with a store of its own on the one folder, writing the same pages.
+  std::vector<pid_t> programs;
+  for (int program = 0; program < 2; ++program) {
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      PageStore own(folder);
+      for (int round = 0; round < 20; ++round)
+        for (int url = 0; url < 10; ++url) own.put(version(program, url));
+      ::_exit(0);
+    }
+    programs.push_back(pid);
+  }
+  PageStore reader(folder);
+  int torn = 0, seen = 0;
+  for (bool running = true; running;) {
+    running = false;
+    for (pid_t pid : programs) running |= ::waitpid(pid, nullptr, WNOHANG) == 0;
+    for (int url = 0; url < 10; ++url)
+      if (auto found = reader.find(version(0, url).url)) {
+        ++seen;
+        if (*found != version(0, url) && *found != version(1, url)) ++torn;
+      }
+  }
+  EXPECT_EQ(torn, 0);
+  for (int url = 0; url < 10; ++url) {
+    const auto found = reader.find(version(0, url).url);
+    ASSERT_TRUE(found) << url;
+    EXPECT_TRUE(*found == version(0, url) || *found == version(1, url)) << url;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(PageStore, BeyondItsCapTheOldestEntriesGoFirst) {
+  TempDir dir;
+  PageStore store(dir / "pages");
+  store.set_size_cap(100000);
+  // Random bytes do not compress: each entry takes about 30 kB.
+  for (int i = 0; i < 8; ++i)
+    store.put(page_of("https://hmdb.ca/" + std::to_string(i), random_bytes(30000, i)));
+  std::uintmax_t total = 0;
+  for (const auto& file : std::filesystem::directory_iterator(store.folder()))
+    total += file.file_size();
+  EXPECT_LE(total, 100000u);
+  EXPECT_TRUE(store.find("https://hmdb.ca/7"));
+  EXPECT_TRUE(store.find("https://hmdb.ca/6"));
+  EXPECT_FALSE(store.find("https://hmdb.ca/0"));
+  EXPECT_FALSE(store.find("https://hmdb.ca/1"));
+
+  // A store opened with a smaller cap trims the folder at once.
+  PageStore again(dir / "pages");
+  again.set_size_cap(40000);
+  EXPECT_TRUE(again.find("https://hmdb.ca/7"));
+  EXPECT_FALSE(again.find("https://hmdb.ca/6"));
+}
+
+TEST(PageStore, AFolderItMakesIsItsOwnersOnly) {
+  TempDir dir;
+  const PageStore store(dir / "cache/metaweave");
+  const auto perms = std::filesystem::status(dir / "cache/metaweave").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

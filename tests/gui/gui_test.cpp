@@ -960,6 +960,63 @@ class GuiTest : public QObject {
       QVERIFY2(std::filesystem::exists(*dir_ / "out" / (std::string(prefix) + "ids.csv")), prefix);
   }
 
+  void twoRunsInOneWindowSayDoneOnlyWhenTheLastEnds() {
+    set_output_folder((*dir_ / "out").string());
+    // The first run waits on a slow site; the second, on another site, ends first.
+    sample_sites::Server slow_site;
+    slow_site.delay_every_request(std::chrono::milliseconds(2500));
+    Sites split = current_sites();
+    split.lmdb = slow_site.sites().lmdb;
+    set_sites(split);
+    const QString slow =
+        QString::fromStdString(dir_->write("slow.csv", "IDs\nLMDB00001\n").string());
+    const QString fast =
+        QString::fromStdString(dir_->write("fast.csv", "IDs\nHMDB0000122\n").string());
+    RunWindow* window = open_all_databases_window();
+    test_hooks::set_next_file(slow);
+    button(window, "Search using IDs")->click();
+    // The slow run says what it waits for: its pages, in the status line.
+    QTRY_VERIFY_WITH_TIMEOUT(window->status_text().startsWith("Loading: 0 of 1 page"), 5000);
+    test_hooks::set_next_file(fast);
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("2 runs under way"), 5000);
+    const auto results = [] {
+      int n = 0;
+      for (const auto& box : test_hooks::shown_messages()) n += box.title == "Result";
+      return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(results(), 1, 10000);
+    QCoreApplication::processEvents();
+    QVERIFY2(window->status_text() != "Done", qPrintable(window->status_text()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("Done"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 10000);
+    sites_->point_settings_here();
+    // Each box names its run, and where its files went.
+    const QString folder = QString::fromStdString((*dir_ / "out").string());
+    for (const auto& box : test_hooks::shown_messages())
+      if (box.title == "Result")
+        QCOMPARE(box.summary, "Search using IDs (all databases): done, 1 file in " + folder);
+  }
+
+  void keptPagesAndOfflineAreFileMenuCheckBoxes() {
+    const RunSettings saved = run_settings();
+    RunSettings kept = saved;
+    kept.store_folder = *dir_ / "kept";
+    set_run_settings(kept);
+    MainWindow window;
+    QAction* keep = menu_action(window, "Keep Pages");
+    QVERIFY(keep->isCheckable() && keep->isChecked());
+    keep->trigger();
+    QVERIFY(!run_settings().store_folder);
+    keep->trigger();
+    QCOMPARE(run_settings().store_folder.value_or("").string(), (*dir_ / "kept").string());
+    QAction* offline = menu_action(window, "Work Offline");
+    QVERIFY(offline->isCheckable() && !offline->isChecked());
+    offline->trigger();
+    QVERIFY(run_settings().offline);
+    set_run_settings(saved);
+  }
+
   void eachWindowGetsOnlyItsOwnRunsReports() {
     set_output_folder((*dir_ / "out").string());
     test_hooks::set_next_file(ids_);
