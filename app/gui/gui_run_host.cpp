@@ -66,8 +66,11 @@ void GuiRunHost::reading(const PagesProgress& progress) {
   require_window();
   QPointer<StatusPanel> panel = panel_;
   // Once the list is in, the run's own status stands again.
-  const QString text =
+  // Two lines, "Loading: 61 of 200 pages" over "about 2 min left": the label's column is a
+  // button wide.
+  QString text =
       progress.done < progress.of ? QString::fromStdString(describe(progress)) : QString();
+  text.replace(", about", "\nabout");
   QMetaObject::invokeMethod(
       qApp,
       [panel, run = run_, text, bar = progress.bar] {

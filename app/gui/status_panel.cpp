@@ -16,8 +16,10 @@ StatusPanel::StatusPanel(QWidget* owner, int progress_length)
   label_ = new QLabel(owner);
   label_->setObjectName("status");
   label_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  // Wide enough for "Loading: 1,234 of 2,000 pages, about 10 min left" as well as "Loading...".
-  label_->setMinimumWidth(QFontMetrics(owner->font()).horizontalAdvance("Loading...") + 10);
+  // Wide enough for "Loading...", and for the first line of a long list's status ("Loading:
+  // 1,234 of 2,000 pages" over "about 10 min left").
+  label_->setMinimumWidth(
+      QFontMetrics(owner->font()).horizontalAdvance("Loading: 88,888 of 88,888 pages") + 10);
 
   bar_ = new QProgressBar(owner);
   bar_->setObjectName("progress");

@@ -28,6 +28,7 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
       max_age_(settings.max_age),
       kept_across_runs_(settings.store_folder),
       reuse_(settings.reuse_pages || settings.offline),
+      fetch_ahead_(settings.fetch_ahead),
       offline_(settings.offline),
       tables_budget_(settings.tables_in_memory) {
   if (settings.store_folder) {
@@ -167,7 +168,7 @@ void RunPages::absorbed(UnreadablePage page) {
 }
 
 void RunPages::expect(const std::vector<std::string>& urls) {
-  if (!reuse_) return;
+  if (!reuse_ || !fetch_ahead_) return;
   {
     std::lock_guard lock(mutex_);
     if (!prefetch_)

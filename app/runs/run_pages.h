@@ -77,6 +77,7 @@ class RunPages : public PageSource {
   std::chrono::seconds max_age_;
   bool kept_across_runs_;
   bool reuse_;
+  bool fetch_ahead_;
   bool offline_;
   std::unique_ptr<PageStore> store_;
   mutable std::mutex mutex_;

@@ -31,6 +31,9 @@ struct RunSettings {
   /// Within a run, each distinct URL is fetched once and its page kept for the run's later
   /// reads; off, every read is a request of its own (a check that reuse changes no result).
   bool reuse_pages = true;
+  /// The pages a run says it will read are fetched ahead of it, each site side by side; off,
+  /// they are fetched as the run asks, one after another (a benchmark's baseline).
+  bool fetch_ahead = true;
   /// The tables read from the run's pages are kept in memory up to this many bytes, the rest on
   /// disk in the run's scratch folder, so that a later read parses no page a second time.
   std::size_t tables_in_memory = std::size_t{64} << 20;
