@@ -86,7 +86,8 @@ NumberColumn number_column(const ResultTable& peaks, const std::string& name,
   std::vector<std::string> written;
   for (const auto& row : peaks.rows) {
     const std::string text = metaweave::cell_text(row[*column]);
-    const auto value = metaweave::parse_number(text);
+    // "1e999" is written as a number but has no value to draw: refused like any non-number.
+    const auto value = metaweave::parse_finite_number(text);
     if (!value)
       throw LayoutError(accession + ": the peak value \"" + text + "\" (" + name +
                         ") is not a number");

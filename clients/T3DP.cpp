@@ -3,8 +3,8 @@
 #include "clients/browse.h"
 #include "clients/metabolome_site.h"
 #include "clients/searches.h"
-#include "clients/spectrum_searches.h"
 #include "clients/sections.h"
+#include "clients/spectrum_searches.h"
 
 namespace metaweave::T3DP {
 

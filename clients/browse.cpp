@@ -141,11 +141,13 @@ std::vector<std::string> panel_headings(std::string_view page_text) {
 }
 
 Generator<BrowseItem> headed_tables(std::string url) {
-  // One request: the headings and the tables come from the same answer.
-  const std::string text = fetch_page_text(url);
+  // One request: the headings and the tables come from the same answer, read with the charset
+  // it declared.
+  const HttpResponse answer = page_source().get(url);
+  const std::string text = answer_text(answer);
   std::vector<ResultTable> tables;
   try {
-    tables = parse_page_tables(text);
+    tables = answer_tables(answer);
   } catch (const LayoutError&) {
     tables.clear();  // tables that cannot be read count as none
   }
@@ -154,6 +156,12 @@ Generator<BrowseItem> headed_tables(std::string url) {
     co_return;
   }
   const std::vector<std::string> headings = panel_headings(text);
+  // Tables without a single panel heading are not the page this reads: a layout change, not
+  // an empty answer (which would remove the files of the last one).
+  if (headings.empty())
+    throw LayoutError("the page at " + url + " has " + std::to_string(tables.size()) +
+                      (tables.size() == 1 ? " table" : " tables") +
+                      " but no panel heading: it is laid out unlike the site's usual page");
   const std::size_t pairs = std::min(tables.size(), headings.size());
   for (std::size_t i = 0; i < pairs; ++i) {
     ResultTable table = label_rows(std::move(tables[i]), headings[i]);

@@ -1,5 +1,7 @@
 #include "clients/respectDB.h"
 
+#include <algorithm>
+
 #include <map>
 #include <regex>
 
@@ -133,7 +135,14 @@ Spectrum read_spectrum(const std::string& accession) {
   // Fails on a tag table without its columns or its ACCESSION row, so rows are there below.
   s.record = record_from_tag_table(tags, accession);
   const TagColumns c = tag_columns(tags, accession);
-  s.peaks = parse_peak_list(cell_text(tags.rows.back()[c.data]), accession);
+  try {
+    s.peaks = parse_peak_list(cell_text(tags.rows.back()[c.data]), accession);
+  } catch (const LayoutError& e) {
+    // Only the peaks are unusable: the record's other fields and its links stand, and the
+    // record is named for its peak list.
+    report_unreadable(accession, record_url(accession), e);
+    s.peaks = {};
+  }
   for (std::size_t r = 0; r + 1 < tags.row_count(); ++r) {
     const auto& row = tags.rows[r];
     if (cell_text(row[c.tag]) != "CH$ LINK" || cell_text(row[c.sub_tag]) != "KEGG") continue;
@@ -175,7 +184,10 @@ KeywordResult Keyword(const std::string& name, const std::string& formula,
   KeywordResult result;
   for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
        ++it)
-    result.accessions.push_back((*it)[1].str());
+    // A record the answer links twice is one record, at its first place.
+    if (std::find(result.accessions.begin(), result.accessions.end(), (*it)[1].str()) ==
+        result.accessions.end())
+      result.accessions.push_back((*it)[1].str());
   if (result.accessions.empty()) {
     result.no_match = true;
     result.message = kNoMatchText;

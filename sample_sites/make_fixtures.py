@@ -1229,7 +1229,10 @@ def smpdb_pages():
     searches = [("HMDB0000122", "", [["SMP0000055", "SMP0000031", "SMP0000057"],
                                      ["SMP0000014", "SMP0000055", "SMP0000058"]]),
                 ("HMDB0000122", "Drug+Action", [["SMP0000654"], ["SMP0000431"]]),
-                ("HMDB0000064", "", [["SMP0000020", "SMP0000004"]])]
+                ("HMDB0000064", "", [["SMP0000020", "SMP0000004"]]),
+                # The old five-digit form of D-Glucose's accession, as published lists have it:
+                # SMPDB finds its pathways, HMDB answers with HMDB0000122's page.
+                ("HMDB00122", "", [["SMP0000055", "SMP0000031"]])]
     for accession, subject, pages in searches:
         for n, hits in enumerate(pages, 1):
             write("smpdb/search/%s_%s_%d.html" % (accession, subject.replace("+", "_"), n),
@@ -1487,6 +1490,10 @@ def respect_pages():
         "Luteolin", "C15H10O6", "286.04774", [("KEGG", "C01514")], peaks=3),
         respect_peak_cell([("287.0550", "15200", "999"), ("153.0182", "4100", "269"),
                            ("135.0441", "1250")])))
+    # A relative intensity beyond any double: a number as written, no value to draw.
+    write(records % "PR010006", respect_record("PR010006", respect_fields(
+        "Genistein", "C15H10O5", "270.05282", [("KEGG", "C06563")], peaks=2),
+        respect_peak_cell([("271.0601", "9100", "999"), ("153.0182", "3400", "1e999")])))
     # A relative intensity that is no number.
     write(records % "PR010003", respect_record("PR010003", respect_fields(
         "Kaempferol", "C15H10O6", "286.04774", [("KEGG", "C05903")], peaks=2),

@@ -9,6 +9,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/cli/utility_pages.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
@@ -225,9 +226,11 @@ void add_browse_command(CLI::App& app, Commands& commands) {
     op.add_flags(sub, *options);
     add_out_option(sub, options->out);
     actions[sub] = [options, &op](Terminal& terminal) {
-      const Answer answer = op.call(*options);
-      std::filesystem::create_directories(options->out);
-      return write_answer(terminal, op, answer, options->out);
+      require_writable_folder(options->out);
+      return with_run_pages(terminal, op.name, [&] {
+        const Answer answer = op.call(*options);
+        return write_answer(terminal, op, answer, options->out);
+      });
     };
   }
 
@@ -246,11 +249,13 @@ void add_browse_command(CLI::App& app, Commands& commands) {
                    << accession << "\"\n";
       return static_cast<int>(kUsage);
     }
-    std::filesystem::create_directories(options->out);
-    const std::filesystem::path file = ymdb ? YMDB::structures(accession, options->out)
-                                            : LMDB::structures(accession, options->out);
-    terminal.err << file.string() << "\n";
-    return static_cast<int>(kDone);
+    require_writable_folder(options->out);
+    return with_run_pages(terminal, "structures", [&] {
+      const std::filesystem::path file = ymdb ? YMDB::structures(accession, options->out)
+                                              : LMDB::structures(accession, options->out);
+      terminal.err << file.string() << "\n";
+      return static_cast<int>(kDone);
+    });
   };
 
   commands[browse] = [browse, actions = std::move(actions)](Terminal& terminal) {

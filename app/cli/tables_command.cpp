@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/cli/cli_app.h"
+#include "app/cli/utility_pages.h"
 #include "clients/core/csv.h"
 #include "clients/core/html_tables.h"
 
@@ -26,10 +27,17 @@ void add_tables_command(CLI::App& app, Commands& commands) {
                 "Take the first row of every table as its header");
   sub->add_option("--out", options->out, "Folder to write the tables into");
   commands[sub] = [options](Terminal& terminal) {
-    auto tables = read_page_tables(options->url, options->first_row_header);
+    // A folder that cannot be written fails the command before it asks for the page.
+    if (!options->out.empty()) require_writable_folder(options->out);
+    std::vector<ResultTable> tables;
+    const int read = with_run_pages(terminal, "tables", [&] {
+      tables = read_page_tables(options->url, options->first_row_header);
+      return static_cast<int>(kDone);
+    });
+    if (read != kDone) return read;
     if (options->out.empty()) {
       terminal.out << csv_text(tables.front());
-      return kDone;
+      return static_cast<int>(kDone);
     }
     std::filesystem::create_directories(options->out);
     for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -52,7 +60,7 @@ void add_tables_command(CLI::App& app, Commands& commands) {
       std::filesystem::remove(entry.path());
       terminal.err << "removed " << entry.path().string() << ", a table of an earlier page\n";
     }
-    return kDone;
+    return static_cast<int>(kDone);
   };
 }
 

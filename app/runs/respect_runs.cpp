@@ -62,6 +62,11 @@ RunOutcome Draw_peak_respectDB(RunHost& host) {
   return run_task(host, {"Draw_peak_respectDB", true, kIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     const int dpi = peak_dpi(task);
+    std::vector<std::string> pages;
+    for (const std::string& accession : task.ids)
+      if (respectDB::is_respect_accession(accession))
+        pages.push_back(respectDB::record_url(accession));
+    task.expect_pages(pages, 60);
     std::vector<std::string> refused;
     for (const std::string& accession : task.ids) {
       // Only ReSpect accessions name a file: anything else could name one outside the folder.

@@ -188,6 +188,10 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
       context->ids = read_ids_file(*chosen, settings.ids_column);
     }
     work(*context);
+    // A run that named its files before it asked for anything (one chart per accession) is
+    // told here that no page could be had: that is no result either.
+    if (auto failure = pages->nothing_reached())
+      throw Error("no page could be read, the site could not be reached: " + *failure);
     if (context->boxes_own_results) {
       // A run that boxes its own results may still have read pages since its last box.
       report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));

@@ -211,7 +211,7 @@ void draw_counts(TaskContext& task, const CountChart& chart, const FieldValues& 
 
 std::optional<double> first_word_number(const std::string& text) {
   const std::string t = trim_white_space(text);
-  return parse_number(t.substr(0, t.find(' ')));
+  return parse_finite_number(t.substr(0, t.find(' ')));
 }
 
 // The progress values of the predicted-property charts, which the two runs set differently.
@@ -357,9 +357,9 @@ std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& ta
       };
       if (auto text = first("Water Solubility")) v.solubility = first_word_number(*text);
       if (auto text = first("pKa (Strongest Acidic)"))
-        v.acidic_pka = parse_number(trim_white_space(*text));
+        v.acidic_pka = parse_finite_number(trim_white_space(*text));
       if (auto text = first("pKa (Strongest Basic)"))
-        v.basic_pka = parse_number(trim_white_space(*text));
+        v.basic_pka = parse_finite_number(trim_white_space(*text));
     }
     auto seen = std::find_if(out.begin(), out.end(),
                              [&](const PredictedValues& p) { return p.accession == v.accession; });

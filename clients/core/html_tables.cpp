@@ -645,11 +645,23 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
   return builder.take();
 }
 
+std::vector<ResultTable> answer_tables(const HttpResponse& answer, bool first_row_header) {
+  return parse_page_tables(answer.body, first_row_header, charset_of(answer.content_type).c_str());
+}
+
+std::string answer_text(const HttpResponse& answer) {
+  std::string_view body = answer.body;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") return valid_utf8(body.substr(3));
+  const std::string declared = charset_of(answer.content_type);
+  Declared charset = declared_charset(declared.c_str());
+  if (charset == Declared::Nothing) charset = declared_charset(meta_charset(body).c_str());
+  return charset == Declared::Windows1252 ? windows_1252_to_utf8(body) : valid_utf8(body);
+}
+
 std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row_header) {
   std::vector<ResultTable> tables =
       page_source().tables(url, first_row_header, [first_row_header](const HttpResponse& page) {
-        return parse_page_tables(page.body, first_row_header,
-                                 charset_of(page.content_type).c_str());
+        return answer_tables(page, first_row_header);
       });
   if (tables.empty()) throw FetchError(FetchError::Cause::NoTable, url, {});
   return tables;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clients/core/http.h"
 #include "clients/core/result_table.h"
 
 namespace metaweave {
@@ -32,6 +33,14 @@ std::vector<ResultTable> read_page_tables(const std::string& url, bool first_row
 /// One GET of `url`; the body as sent (markup and character references left as they are), with
 /// bytes that are not valid UTF-8 replaced by U+FFFD.
 std::string fetch_page_text(const std::string& url);
+
+/// The tables of an answer already had, read as read_page_tables reads them: with the charset
+/// the answer declared. An answer without tables gives an empty list.
+std::vector<ResultTable> answer_tables(const HttpResponse& answer, bool first_row_header = false);
+
+/// The text of an answer as UTF-8, by the charset it declared as parse_page_tables reads it
+/// (a Latin-1 page's "é" stays "é"); a charset other than UTF-8 and Latin-1 is read as UTF-8.
+std::string answer_text(const HttpResponse& answer);
 
 /// Cell text: line breaks to spaces, runs of two or more white-space characters to one space,
 /// the ends trimmed; a single white-space character between words (a no-break space included)

@@ -28,6 +28,12 @@ std::string shortest_number_text(double value) {
   return std::string(buf, end);
 }
 
+std::optional<double> parse_finite_number(const std::string& text) {
+  const auto value = parse_number(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
 std::optional<double> parse_number(const std::string& text) {
   // Strict decimal syntax: [+-] digits [. digits] [e [+-] digits], with at least one digit in
   // the mantissa. from_chars alone would also take "inf", "nan" and hex forms.

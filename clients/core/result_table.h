@@ -58,6 +58,9 @@ std::string cell_text(const Cell& c);
 std::string shortest_number_text(double value);
 /// Reads `text` as a decimal number (sign, digits, fraction, exponent), the whole text or nothing.
 std::optional<double> parse_number(const std::string& text);
+/// parse_number(text) where it is finite: "1e999" is a number as written, but no value to
+/// compute or draw with. nullopt otherwise.
+std::optional<double> parse_finite_number(const std::string& text);
 
 /// Column name as one text: a sequence of header texts is joined with spaces, leaving out a
 /// part that repeats the one above it (a header cell spanning several header rows).

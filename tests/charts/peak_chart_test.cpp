@@ -288,7 +288,7 @@ TEST_F(DrawPeak, APageWithoutADrawablePeakListFailsThatAccessionAlone) {
       {"PR010001", "no peak list", false},  // the list has no "rel.int." marker
       {"PB000001", "no peak list", false},  // a record the site does not hold
       {"PR010003", "\"n.d.\"", false},      // a value that is no number
-      {"PR010002", "group of 2", false},    // the last peak lacks a value
+      {"PR010002", "no peak list", false},  // the last peak lacks a value: the list is none
       {"PR010004", "\"Sub Tag\"", false},   // a tag table of another layout
       {"PR010005", "no table", true},       // a page without tables
   };

@@ -191,3 +191,61 @@ TEST_F(BrowseCommand, TheDemoServesTheBrowsePages) {
 
 }  // namespace
 }  // namespace metaweave::cli
+
+namespace metaweave::cli {
+namespace {
+
+class BrowseFaults : public BrowseCommand {};
+
+// Faults a review of the browse command found: each with the page that shows it.
+TEST_F(BrowseFaults, AnswersOfAnotherLayoutOrCharsetAndTheRunSettings) {
+  // Tables without their panel heading: a layout notice naming the page; the earlier files stay.
+  ASSERT_EQ(browse({"BroDis"}).code, kDone);
+  const List earlier = files();
+  const CliResult changed = browse({"BroDis", "--disease", "layout without headings"});
+  EXPECT_EQ(changed.code, kFailed);
+  EXPECT_NE(changed.err.find("no panel heading: it is laid out unlike the site's usual page"),
+            std::string::npos)
+      << changed.err;
+  EXPECT_NE(changed.err.find("/hmdb/diseases"), std::string::npos) << changed.err;
+  EXPECT_EQ(files(), earlier);
+
+  // A Latin-1 answer: its tables read with its charset, as `tables` reads them.
+  sites.fail("/hmdb/diseases",
+             {.body = std::make_shared<const std::string>(
+                  "<html><head><meta charset=\"iso-8859-1\"></head><body>"
+                  "<div class=\"panel-heading\"><strong>Caf\xE9ine&nbsp;</strong></div>"
+                  "<table><tr><th>Metabolite</th></tr><tr><td>Caf\xE9ine</td></tr></table>"
+                  "</body></html>")});
+  std::filesystem::remove_all(dir / "out");
+  ASSERT_EQ(browse({"BroDis"}).code, kDone);
+  const std::string table = testing::read_text(dir / "out" / "BroDis_1.csv");
+  EXPECT_NE(table.find("Caf\xC3\xA9ine"), std::string::npos) << table;
+  EXPECT_EQ(table.find("\xEF\xBF\xBD"), std::string::npos) << table;
+  sites.clear_failures();
+
+  // --record and --cache hold as for the runs.
+  const auto record = dir / "browse.json";
+  const auto store = dir / "store";
+  ASSERT_EQ(run({"--record", record.string(), "--cache", store.string(), "browse", "BroComp",
+                 "--out", out()})
+                .code,
+            kDone);
+  EXPECT_NE(testing::read_text(record).find("\"url\": \"" + sites.base() + "/ymdb/compounds"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::is_empty(store));
+  sites.clear_requests();
+  ASSERT_EQ(run({"--cache", store.string(), "browse", "BroComp", "--out", out()}).code, kDone);
+  EXPECT_TRUE(sites.requests().empty());
+}
+
+TEST_F(BrowseFaults, TablesChecksItsFolderBeforeItAsksForThePage) {
+  dir.write("a file", "in the way");
+  const CliResult r = run({"tables", sites.base() + "/hmdb/metabolites/HMDB0000122", "--out",
+                           (dir / "a file").string()});
+  EXPECT_EQ(r.code, kFailed) << r.err;
+  EXPECT_TRUE(sites.requests().empty());
+}
+
+}  // namespace
+}  // namespace metaweave::cli

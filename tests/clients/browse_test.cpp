@@ -236,8 +236,9 @@ TEST_F(Browse, DiseaseTablesCarryTheHeadingOfTheirRank) {
 }
 
 TEST_F(Browse, DiseasePagesWithoutTablesOrHeadingsAndPagesThatCannotBeRead) {
-  // Tables but no heading: nothing at all, not even the text.
-  EXPECT_TRUE(drain(HMDB::BroDis({}, {}, {}, {"layout without headings"})).empty());
+  // Tables but no heading: a page of another layout, said so (not an empty answer, which
+  // would clear the files of the last one).
+  EXPECT_THROW(drain(HMDB::BroDis({}, {}, {}, {"layout without headings"})), LayoutError);
   for (auto* call : {+[] { return HMDB::BroDis({}, {}, {}, {"unknown disease"}); },
                      +[] { return HMDB::Biospecimen({}, {}, {}, {"unknown disease"}); }}) {
     const std::vector<BrowseItem> got = drain(call());

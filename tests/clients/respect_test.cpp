@@ -270,9 +270,11 @@ TEST_F(Respect, UnreadableRecordsStandAsEmptyRecordsAndTheListGoesOn) {
     ASSERT_EQ(record.row_count(), 1u);
     EXPECT_EQ(record.row_labels[0], RowLabel{asked[i]});
     const bool read = asked[i] == "PM013507" || asked[i] == "PS058407";
-    EXPECT_EQ(record.column_count() > 0, read);
+    // A short last peak group spoils the peaks only: the record's fields stand.
+    const bool fields = read || asked[i] == "PR010002";
+    EXPECT_EQ(record.column_count() > 0, fields);
     EXPECT_EQ(items[i].peaks.row_count() > 0, read);
-    if (!read) {
+    if (!fields) {
       EXPECT_TRUE(items[i].peaks.empty());
       EXPECT_TRUE(items[i].kegg_compounds.empty());
     }
@@ -318,12 +320,11 @@ TEST_F(Respect, AKeywordAnswerGivesTheLinkedAccessionsOrSaysItMatchedNothing) {
     Texts found;
   };
   const Case cases[] = {
-      // Each hit is linked twice, on its accession and on its title: repeats are kept.
-      {"name", {"naringenin", "", "", ""}, {"PM013507", "PM013507"}},
-      {"formula", {"", "C6H12O6", "", ""}, {"PT200001", "PT200001"}},
-      {"exact mass",
-       {"", "", "192.0634", "0.01"},
-       {"PS058407", "PS058407", "PB000404", "PB000404"}},
+      // Each hit is linked twice, on its accession and on its title: one record each, in the
+      // order first linked.
+      {"name", {"naringenin", "", "", ""}, {"PM013507"}},
+      {"formula", {"", "C6H12O6", "", ""}, {"PT200001"}},
+      {"exact mass", {"", "", "192.0634", "0.01"}, {"PS058407", "PB000404"}},
       {"nothing found", {"unobtainium", "", "", ""}, {}},
       {"four empty texts", {"", "", "", ""}, {}},
   };

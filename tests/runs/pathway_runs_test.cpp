@@ -97,6 +97,14 @@ TEST_F(PathwayRuns, TheSmpdbRunWritesItsPairsImagesAndMembers) {
   EXPECT_NE(header.find("Galactose Metabolism"), std::string::npos);
 }
 
+TEST_F(PathwayRuns, AnAccessionInItsOldFormIsPairedWithItsPageByPosition) {
+  // The site answers HMDB00122 with HMDB0000122's page, whose record names HMDB0000122.
+  run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB00122\n", smpdb_form(std::nullopt, false, false));
+  const std::string pairs = read_text(out / "SMPDB_HMDB_pathway.csv");
+  EXPECT_NE(pairs.find("HMDB00122,D-Glucose,SMP0000055,"), std::string::npos) << pairs;
+  EXPECT_NE(pairs.find("HMDB00122,D-Glucose,SMP0000031,"), std::string::npos) << pairs;
+}
+
 TEST_F(PathwayRuns, TheSmpdbRunWithoutBoxesWritesOnlyThePairsAndSendsItsFilter) {
   run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\n", smpdb_form(5, false, false));
   EXPECT_EQ(sites.requests().front(), "/smpdb/search?page=1&q=HMDB0000122&subject=Drug+Action");

@@ -113,5 +113,52 @@ TEST_F(RespectRuns, TheKeggRunLooksUpEveryCompoundARecordLinks) {
   EXPECT_EQ(table.find("PS058407"), std::string::npos);            // it links none
 }
 
+// Records whose peaks cannot be drawn: the chart is skipped and named beside the result; a value
+// beyond any double no longer takes the program down; the record's other fields and links stand.
+TEST_F(RespectRuns, UndrawablePeaksSkipTheChartAndKeepTheRecord) {
+  charts::prepare_chart_facility();
+  const struct {
+    const char* accession;
+    const char* named;  // in the notice
+  } cases[] = {
+      {"PR010006", "\"1e999\" (Relative intensity) is not a number"},
+      {"PR010002", "ends in a group of 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.accession);
+    const Outcome peaks =
+        run(Draw_peak_respectDB, std::string("IDs_respectDB\nPM013507\n") + c.accession + "\n",
+            Form().text(kDpiField, "20"));
+    EXPECT_EQ(peaks.events.back(), kResult);
+    EXPECT_TRUE(std::filesystem::exists(out / "PM013507.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / (std::string(c.accession) + ".png")));
+    EXPECT_TRUE(peaks.gaps.empty());
+    ASSERT_EQ(peaks.notices.size(), 1u);
+    EXPECT_NE(peaks.notices[0].find(c.named), std::string::npos) << peaks.notices[0];
+  }
+  // The record with the short last group keeps its fields, and its compound is looked up.
+  const Outcome records = run(SearchUsingID_respectDB, "IDs_respectDB\nPR010002\n");
+  EXPECT_TRUE(records.gaps.empty());
+  EXPECT_NE(read_text(out / "AccData_ids.csv").find("\nPR010002,Luteolin"), std::string::npos)
+      << read_text(out / "AccData_ids.csv");
+  run(Kegg_pathway_resDB, "IDs_respectDB\nPR010002\n");
+  EXPECT_EQ(sites.requests().back().rfind("/kegg/", 0), 0u) << sites.requests().back();
+}
+
+TEST_F(RespectRuns, DrawingPeaksFromASiteThatCannotBeReachedFailsWritingNothing) {
+  charts::prepare_chart_facility();
+  Sites unreachable = current_sites();
+  unreachable.respect = "http://127.0.0.1:1/respect";  // nothing listens there
+  set_sites(unreachable);
+  RecordingHost host(out.path().string());
+  host.answer_files({dir.write("ids.csv", "IDs_respectDB\nPM013507\n").string()});
+  host.answer_form(Form().text(kDpiField, "20"));
+  EXPECT_EQ(Draw_peak_respectDB(host), RunOutcome::Failed);
+  const auto events = host.events();
+  EXPECT_EQ(events.back().rfind("failed Draw peaks (ReSpect) failed: no page could be read", 0), 0u)
+      << events.back();
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
 }  // namespace
 }  // namespace metaweave

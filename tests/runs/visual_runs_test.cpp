@@ -305,5 +305,21 @@ TEST(GatherPredicted, ReadsTheFirstRowOfEachPropertyAndTheLastTableOfEachAccessi
   EXPECT_EQ(got[1].basic_pka, -2);
 }
 
+TEST(GatherPredicted, AValueBeyondAnyDoubleIsNoValue) {
+  ResultTable t;
+  t.columns = {std::string("Property"), std::string("Value"), std::string("Source")};
+  for (const char* property :
+       {"Water Solubility", "pKa (Strongest Acidic)", "pKa (Strongest Basic)"})
+    t.add_row(std::string("C"),
+              {std::string(property), std::string(property[0] == 'W' ? "1e999 g/L" : "-1e999"),
+               std::string("ALOGPS")});
+  const std::vector<PredictedValues> got = gather_predicted({t});
+  ASSERT_EQ(got.size(), 1u);
+  // No dot at infinity, no bar of infinite height: the accession has none of the three.
+  EXPECT_EQ(got[0].solubility, std::nullopt);
+  EXPECT_EQ(got[0].acidic_pka, std::nullopt);
+  EXPECT_EQ(got[0].basic_pka, std::nullopt);
+}
+
 }  // namespace
 }  // namespace metaweave

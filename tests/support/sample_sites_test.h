@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/runs/run_settings.h"
 #include "clients/core/http.h"
 #include "clients/core/sites.h"
 #include "sample_sites/sample_sites.h"
@@ -15,6 +16,12 @@ class SampleSitesTest : public ::testing::Test {
   void SetUp() override {
     saved_ = current_sites();
     saved_http_ = http_settings();
+    saved_run_ = run_settings();
+    // The sample sites' pages are never kept in, or read from, the user's cache folder, however
+    // the test program was started; a test that wants a store names one of its own.
+    RunSettings no_store = saved_run_;
+    no_store.store_folder.reset();
+    set_run_settings(no_store);
     sites.point_settings_here();
     // Retries as in the program, but without its seconds of back-off.
     HttpSettings fast = saved_http_;
@@ -24,6 +31,7 @@ class SampleSitesTest : public ::testing::Test {
   void TearDown() override {
     set_sites(saved_);
     set_http_settings(saved_http_);
+    set_run_settings(saved_run_);
   }
 
   sample_sites::Server sites;
@@ -31,6 +39,7 @@ class SampleSitesTest : public ::testing::Test {
  private:
   Sites saved_;
   HttpSettings saved_http_;
+  RunSettings saved_run_;
 };
 
 }  // namespace metaweave::testing

@@ -1,0 +1,49 @@
+#include "app/cli/utility_pages.h"
+
+#include <filesystem>
+
+#include "app/cli/terminal_host.h"
+#include "app/runs/run_pages.h"
+#include "app/runs/run_record.h"
+#include "app/runs/run_settings.h"
+#include "clients/core/atomic_file.h"
+
+namespace metaweave::cli {
+
+int with_run_pages(Terminal& terminal, const char* name, const std::function<int()>& body) {
+  const RunSettings settings = run_settings();
+  TerminalHost host(terminal.out, terminal.err, false, std::nullopt, std::nullopt);
+  RunPages pages(host, settings);
+  RunRecord record;
+  record.run = name;
+  record.invocation = settings.invocation;
+  record.started = std::chrono::system_clock::now();
+  const auto write = [&](const std::string& outcome) {
+    if (!settings.record || !settings.record_file) return;
+    record.ended = std::chrono::system_clock::now();
+    record.outcome = outcome;
+    record.requests = pages.requests();
+    record.unreadable = pages.unreadable();
+    write_record(record, *settings.record_file);
+  };
+  int code = kFailed;
+  {
+    ScopedPageSource scope(pages);
+    try {
+      code = body();
+    } catch (const std::exception& e) {
+      write(std::string("failed: ") + e.what());
+      throw;
+    }
+  }
+  write(code == kDone ? "done" : "exit " + std::to_string(code));
+  return code;
+}
+
+void require_writable_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  AtomicFile probe(folder / ".metaweave-write-check");
+}
+
+}  // namespace metaweave::cli

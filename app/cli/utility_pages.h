@@ -1,0 +1,20 @@
+#pragma once
+// The pages of the command line's utilities (tables, browse), which are no runs of the task
+// frame: they come through a run's page source all the same, so that --cache, --no-cache,
+// --offline and --record hold for them as for every run.
+
+#include <functional>
+
+#include "app/cli/cli_app.h"
+
+namespace metaweave::cli {
+
+/// Runs `body` with the calling thread's pages read through a run's page source made from the
+/// settings in force; with --record FILE, writes the record of what it asked for under `name`.
+int with_run_pages(Terminal& terminal, const char* name, const std::function<int()>& body);
+
+/// Fails with FileError when files cannot be written into `folder` (made if missing): checked
+/// before any request, as the runs check their output folder.
+void require_writable_folder(const std::filesystem::path& folder);
+
+}  // namespace metaweave::cli
