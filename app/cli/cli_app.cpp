@@ -69,6 +69,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "weight; read any web page's tables as CSV.",
       "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
+  app.footer(
+      "Exit codes: 0 done; 1 the run failed (a site, a page, the disk); 2 the input was refused "
+      "before any request (flags, fields, the IDs file); 3 done, with pages that could not be "
+      "read (and, with --strict, pages laid out unlike the site's usual page).");
   app.require_subcommand(1);
   bool demo = false;
   app.add_flag("--demo", demo,

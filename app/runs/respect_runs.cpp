@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/runs/fields.h"
 #include "app/runs/pathway_runs.h"
 #include "app/runs/run_table.h"
 #include "app/runs/run_thread.h"
@@ -38,10 +39,10 @@ int peak_dpi(TaskContext& task) {
   const Form& form = task.form();
   if (!form.holds(kDpiField)) return 600;
   const std::string text = trim_white_space(form.text(kDpiField));
-  const auto dpi = read_decimal(text);
-  if (!dpi || *dpi < 1 || *dpi != static_cast<int>(*dpi))
+  const auto dpi = read_whole_number(text);
+  if (!dpi || *dpi < 1)
     throw InputRejected("The dpi must be a whole number from 1 up: \"" + text + "\" is not.");
-  return static_cast<int>(*dpi);
+  return *dpi;
 }
 
 }  // namespace

@@ -45,10 +45,6 @@ void ChemQuery_LMBB_run_thread(std::shared_ptr<RunHost> host);
 void ChemQuery_YMDB_run_thread(std::shared_ptr<RunHost> host);
 void ChemQuery_T3DB_run_thread(std::shared_ptr<RunHost> host);
 
-/// A field's text read as a decimal number, white space around it allowed: digits with an
-/// optional sign, point and exponent; nothing else ("inf", "nan", "0x10", "1,5" are no numbers).
-std::optional<double> read_decimal(const std::string& text);
-
 struct RunEntry;
 /// The rows of the run table for these runs.
 std::vector<RunEntry> search_run_entries();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/runs/fields.h"
 #include "app/runs/run_table.h"
 #include "app/runs/run_thread.h"
 #include "app/runs/search_runs.h"
@@ -47,7 +48,7 @@ void note_dropped(TaskContext& task, const ListField& field, const char* what) {
 double number_field(TaskContext& task, const char* field) {
   const std::string& text = task.form().text(field);
   const auto value = read_decimal(text);
-  if (!value) throw ArgumentError(std::string(field) + " is not a number: \"" + text + "\"");
+  if (!value) throw InputRejected(std::string(field) + " is not a number: \"" + text + "\"");
   return *value;
 }
 

@@ -185,7 +185,13 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
       // The user's own choice: nothing to report, the status stays "Loading".
       if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
       context->ids_file_name = base_name(*chosen);
-      context->ids = read_ids_file(*chosen, settings.ids_column);
+      try {
+        context->ids = read_ids_file(*chosen, settings.ids_column);
+      } catch (const Error& e) {
+        // An IDs file that cannot be read, or lacks its column, is input refused before any
+        // request, as every other input of a run is.
+        throw InputRejected(e.what());
+      }
     }
     work(*context);
     // A run that named its files before it asked for anything (one chart per accession) is
@@ -209,6 +215,21 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
     } catch (...) {
     }
     return RunOutcome::Rejected;
+  } catch (const ArgumentError& e) {
+    // A field of the wrong kind, found by the run or a client's own check: before any request
+    // it is input refused, as InputRejected is; after one, the run failed part-way.
+    if (pages && pages->requests().empty()) {
+      try {
+        host.message(Box::Error, "Error", e.what());
+      } catch (...) {
+      }
+      return RunOutcome::Rejected;
+    }
+    try {
+      host.failed(run_title(settings.name) + " failed: " + e.what());
+    } catch (...) {
+    }
+    return RunOutcome::Failed;
   } catch (const RunAborted& e) {
     // The window is gone; there is no one to show a box to.
     try {

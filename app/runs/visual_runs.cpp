@@ -5,6 +5,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "app/runs/fields.h"
 #include "app/runs/run_table.h"
 #include "app/runs/run_thread.h"
 #include "charts/figure/color.h"
@@ -48,15 +49,6 @@ const std::vector<std::string>& accessions(TaskContext& task, const char* missin
   return ids;
 }
 
-std::optional<int> read_whole_number(const std::string& text) {
-  const std::string t = trim_white_space(text);
-  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-  if (i == t.size() || t.size() - i > 9) return std::nullopt;
-  for (std::size_t j = i; j < t.size(); ++j)
-    if (!std::isdigit(static_cast<unsigned char>(t[j]))) return std::nullopt;
-  return std::stoi(t);
-}
-
 ChartSettings read_settings(const Form& form) {
   ChartSettings s;
   s.style = trim_white_space(form.text(kStyleField));
@@ -64,7 +56,7 @@ ChartSettings read_settings(const Form& form) {
   const std::string dpi = trim_white_space(form.text(kDpiField));
   if (!dpi.empty()) {
     const auto value = read_whole_number(dpi);
-    if (!value) throw ArgumentError("dpi is not a whole number: \"" + dpi + "\"");
+    if (!value) throw InputRejected("dpi is not a whole number: \"" + dpi + "\"");
     s.dpi = *value;
   }
   s.color = trim_white_space(form.text(kColorField));
@@ -83,8 +75,13 @@ const plotDB::Inches kBibarChart = plotDB::BibarParams{}.W_and_H;
 // than after the last one: a style or colour the facility does not know, and a dpi that is not
 // positive or makes the largest chart of the run bigger than the facility draws.
 void check_settings(const ChartSettings& s, const std::vector<plotDB::Inches>& charts) {
-  charts::style_named(s.style);
-  charts::parse_color(s.color);
+  // A style or colour the charts do not know is input refused, as the dpi is.
+  try {
+    charts::style_named(s.style);
+    charts::parse_color(s.color);
+  } catch (const std::exception& e) {
+    throw InputRejected(e.what());
+  }
   const auto fits = [&](int dpi) {
     try {
       for (const auto& [w, h] : charts) charts::check_image_size(w, h, dpi);

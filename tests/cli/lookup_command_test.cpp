@@ -45,11 +45,12 @@ TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
   const Case cases[] = {
       // Every subcommand that writes files needs its folder.
       {{"lookup", "hmdb", "--ids", ids}, kUsage, "--out is required"},
+      // The IDs file is input too: refused before any request.
       {{"lookup", "lmdb", "--ids", ids, "--out", (dir / "o").string()},
-       kFailed,
+       kUsage,
        "has no column \"IDs_LMDB\""},
       {{"lookup", "t3db", "--ids", (dir / "absent.csv").string(), "--out", (dir / "o").string()},
-       kFailed,
+       kUsage,
        "cannot read the IDs file"},
       {{"lookup", "chebi", "--ids", ids}, kUsage, "chebi"},
       {{"lookup", "hmdb"}, kUsage, "--ids"},

@@ -68,8 +68,8 @@ TEST_F(SearchCommands, InputsThatCannotServeAreRefused) {
       {{"mass", "t3db", "--from", "1", "--to", "2", "--status", "detected"},
        kUsage,
        "hmdb and lmdb"},
-      {{"mass", "hmdb", "--from", "inf", "--to", "200"}, kFailed, "start and end arguments"},
-      {{"mass", "hmdb", "--from", "200", "--to", "100"}, kFailed, "start and end arguments"},
+      {{"mass", "hmdb", "--from", "inf", "--to", "200"}, kUsage, "start and end arguments"},
+      {{"mass", "hmdb", "--from", "200", "--to", "100"}, kUsage, "start and end arguments"},
   };
   for (Case c : cases) {
     c.args.insert(c.args.end(), {"--out", out()});

@@ -69,12 +69,12 @@ TEST_F(SpectrumCommands, InputsThatCannotServeAreRefused) {
        "up"},
       {{"ms", "t3db", "--masses", "100", "--adducts", "M+H", "--mode", "neutral", "--tolerance",
         "nan", "--unit", "ppm"},
-       kFailed,
+       kUsage,
        "is not a number: \"nan\""},
       {{"msms", "hmdb", "--peaks", "57", "--parent-mass", "146", "--parent-tolerance", "0.1",
         "--parent-unit", "Da", "--mode", "positive", "--cid", "low", "--mz-tolerance", "1",
         "--mz-unit", "Da"},
-       kFailed,
+       kUsage,
        "peaks argument must be a list of length more than zero"},
   };
   for (Case c : cases) {

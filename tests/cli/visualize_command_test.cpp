@@ -64,7 +64,8 @@ TEST_F(VisualizeCommand, InputsThatCannotServeAreRefused) {
       {{"visualize", "lmdb", "--disposition"}, kUsage, "for hmdb only"},
       {{"visualize", "ymdb"}, kUsage, "no column \"IDs_YMDB\""},
       {{"visualize", "t3db", "--dpi", "0"}, kUsage, "from 1 to 1428"},
-      {{"visualize", "t3db", "--dpi", "x"}, kFailed, "dpi is not a whole number"},
+      {{"visualize", "t3db", "--dpi", "x"}, kUsage, "dpi is not a whole number"},
+      {{"visualize", "t3db", "--dpi", "600.0"}, kUsage, "dpi is not a whole number"},
   };
   for (Case c : cases) {
     c.args.insert(c.args.end(), {"--ids", ids, "--out", out()});

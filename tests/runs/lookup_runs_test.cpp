@@ -153,11 +153,12 @@ TEST_F(LookupRuns, ACancelledChooserLeavesLoadingAndWritesNothing) {
 TEST_F(LookupRuns, AnIdsFileWithoutTheColumnFailsAfterLoading) {
   RecordingHost host(out.path().string());
   host.answer_files({input.write("hmdb only.csv", "IDs_HMDB\nHMDB0000122\n").string()});
-  EXPECT_EQ(SearchUsingID_LMDB(host), RunOutcome::Failed);
+  // Input refused before any request: the box says why.
+  EXPECT_EQ(SearchUsingID_LMDB(host), RunOutcome::Rejected);
   auto events = host.events();
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(Events(events.begin(), events.begin() + 3), opening());
-  EXPECT_NE(events[3].find("failed Search using IDs (LMDB) failed:"), std::string::npos);
+  EXPECT_EQ(events[3].rfind("error box Error: ", 0), 0u) << events[3];
   EXPECT_NE(events[3].find("IDs_LMDB"), std::string::npos);
   EXPECT_NE(events[3].find("hmdb only.csv"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));

@@ -225,7 +225,7 @@ TEST_F(SearchRuns, BoundsThatAreNoNumbersOrNoRangeFailTheRun) {
     const Events events =
         run(ChemQuery_YMDB_run,
             Form().text(kStartField, c.start).text(kEndField, c.end).choice(kMassKindField, {}),
-            RunOutcome::Failed);
+            RunOutcome::Rejected);
     std::string last_progress;
     for (const std::string& e : events)
       if (e.rfind("progress", 0) == 0) last_progress = e;

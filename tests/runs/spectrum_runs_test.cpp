@@ -160,10 +160,10 @@ TEST_F(SpectrumRuns, InputsThatCannotBeSearchedWriteNothing) {
   };
   const Case cases[] = {
       {"tolerance no number", LCMS_run_LMDB, ms_form("100", "M+H", 1, 1, "0,05"),
-       RunOutcome::Failed, "progress 30", "Tolerance \xC2\xB1 is not a number: \"0,05\""},
-      {"no mass left", LCMS_run_HMDB, ms_form("abc\n", "M+H"), RunOutcome::Failed, "progress 70",
+       RunOutcome::Rejected, "progress 30", "Tolerance \xC2\xB1 is not a number: \"0,05\""},
+      {"no mass left", LCMS_run_HMDB, ms_form("abc\n", "M+H"), RunOutcome::Rejected, "progress 70",
        "masses argument must be a list of length more than zero"},
-      {"no adduct left", LCMS_run_YMDB, ms_form("100", "1, 2"), RunOutcome::Failed, "progress 70",
+      {"no adduct left", LCMS_run_YMDB, ms_form("100", "1, 2"), RunOutcome::Rejected, "progress 70",
        "adducts argument must be a list"},
       {"701 masses", LCMS_run_T3DB,
        ms_form(
@@ -173,17 +173,17 @@ TEST_F(SpectrumRuns, InputsThatCannotBeSearchedWriteNothing) {
              return many.c_str();
            }(),
            "M+H"),
-       RunOutcome::Failed, "progress 70", "maximum 700 query masses per request"},
+       RunOutcome::Rejected, "progress 70", "maximum 700 query masses per request"},
       {"no ion mode", LCMS_run_HMDB, ms_form("100", "M+H", std::nullopt), RunOutcome::Rejected,
        "progress 30", "Please choose the ion mode: Positive, Negative or Neutral"},
       {"no unit", LCMS_run_HMDB, ms_form("100", "M+H", 2, std::nullopt), RunOutcome::Rejected,
        "progress 30", "Please choose the tolerance unit: Da or ppm"},
       {"parent mass no number", LCMSMS_run_HMDB, msms_form("41.5 0.2", false, "inf"),
-       RunOutcome::Failed, "progress 30", "Parent Ion Mass (Da) is not a number: \"inf\""},
+       RunOutcome::Rejected, "progress 30", "Parent Ion Mass (Da) is not a number: \"inf\""},
       {"no collision energy", LCMSMS_run_LMDB, msms_form("41.5 0.2", false, "146", std::nullopt),
        RunOutcome::Rejected, "progress 40",
        "Please choose the collision energy: CID low, CID med or CID high"},
-      {"no peak left", LCMSMS_run_T3DB, msms_form("57, 12\n"), RunOutcome::Failed, "progress 50",
+      {"no peak left", LCMSMS_run_T3DB, msms_form("57, 12\n"), RunOutcome::Rejected, "progress 50",
        "peaks argument must be a list of length more than zero"},
   };
   for (const Case& c : cases) {

@@ -220,10 +220,13 @@ TEST_F(VisualRuns, RefusalsComeBeforeAnyPageIsRead) {
       {HMDB_plots, hmdb_form({"HMDB0000122"}, false, false, true).text(kDpiField, "1200"),
        RunOutcome::Rejected, "from 1 to 1154"},
       {plot_metaweave1, settings({"HMDB0000122"}, "1300"), RunOutcome::Rejected, "from 1 to 1240"},
-      {YMDB_plots, settings({"YMDB00001"}, "6OO"), RunOutcome::Failed,
+      // Refused before any request, as every input is: exit 2 on the command line.
+      {YMDB_plots, settings({"YMDB00001"}, "6OO"), RunOutcome::Rejected,
        "dpi is not a whole number: \"6OO\""},
-      {YMDB_plots, settings({"YMDB00001"}, "20", "sepia"), RunOutcome::Failed, "sepia"},
-      {YMDB_plots, settings({"YMDB00001"}, "20", "pastel", "bleu"), RunOutcome::Failed, "bleu"},
+      {YMDB_plots, settings({"YMDB00001"}, "600.0"), RunOutcome::Rejected,
+       "dpi is not a whole number: \"600.0\""},
+      {YMDB_plots, settings({"YMDB00001"}, "20", "sepia"), RunOutcome::Rejected, "sepia"},
+      {YMDB_plots, settings({"YMDB00001"}, "20", "pastel", "bleu"), RunOutcome::Rejected, "bleu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
