@@ -193,15 +193,18 @@ void draw_legend(QPainter& p, const Scale& s, const Figure& fig, const Axes& ax)
     p.setPen(Qt::NoPen);
     p.setBrush(e.patch);
     p.drawRect(s.px(patch));
-    PlacedText t{e.label,
-                 {patch.right() + lb.pad, y + lb.line_pt / 2},
-                 lb.font_pt,
-                 0,
-                 HAlign::left,
-                 VAlign::center,
-                 fig.style.text_color,
-                 false,
-                 {}};
+    const QPointF anchor(patch.right() + lb.pad, y + lb.line_pt / 2);
+    // Its box too: a text without one lies in no band of the image and is never drawn.
+    PlacedText t{
+        e.label,
+        anchor,
+        lb.font_pt,
+        0,
+        HAlign::left,
+        VAlign::center,
+        fig.style.text_color,
+        false,
+        aligned_box(anchor, text_size_pt(e.label, lb.font_pt), 0, HAlign::left, VAlign::center)};
     draw_text(p, s, t);
     y += lb.line_pt;
   }

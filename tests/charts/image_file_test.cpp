@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -133,6 +134,30 @@ TEST(PngFile, BandsJoinIntoTheSameImageAsOnePainting) {
     else
       EXPECT_EQ(a, expected);
   }
+}
+
+TEST(PngFile, ALegendShowsItsTextInEveryBandAsInOnePainting) {
+  plotDB::LollParams loll;
+  loll.plot_data_dict = {{"HMDB0000001", 0.5}, {"HMDB0000002", 40}};
+  loll.legend_label = "Water Solubility";
+  loll.dpi = 60;
+  const Figure fig = plotDB::lollplot(loll);
+  ASSERT_TRUE(std::any_of(fig.axes.begin(), fig.axes.end(),
+                          [](const Axes& a) { return !a.legend.empty(); }));
+  QImage whole(fig.pixel_width(), fig.pixel_height(), QImage::Format_RGB32);
+  const int dpm = static_cast<int>(std::lround(fig.dpi / 0.0254));
+  whole.setDotsPerMeterX(dpm);
+  whole.setDotsPerMeterY(dpm);
+  {
+    QPainter painter(&whole);
+    paint_figure(fig, painter);
+  }
+  // In bands, as a 600-dpi chart is drawn: the legend's text is in the band it lies in.
+  PngOptions banded;
+  banded.band_rows = 7;
+  banded.threads = 2;
+  const QImage bands = decode(encode_png(fig, banded)).convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(bands, whole.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(SvgFile, IsAValidSvgOfTheFigureSize) {
