@@ -130,6 +130,16 @@ void GuiRunHost::note(std::string text) {
   result_details_ += text + "\n";
 }
 
+void GuiRunHost::refused() {
+  QPointer<StatusPanel> panel = panel_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [panel, run = run_] {
+        if (panel) panel->restore_run_start(*run);
+      },
+      Qt::QueuedConnection);
+}
+
 void GuiRunHost::summary(std::string text) {
   result_summary_ = std::move(text);
 }

@@ -43,6 +43,8 @@ class GuiRunHost : public RunHost {
   void notices(const std::vector<std::string>& lines) override;
   /// The "Result" box that follows names its run so.
   void summary(std::string text) override;
+  /// The window shows again what it showed before the run.
+  void refused() override;
 
   /// After each "Result" box, on the UI thread: the charts among `files` (names in the output
   /// folder) that this run wrote are offered in the chart viewer.

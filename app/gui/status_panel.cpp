@@ -57,7 +57,7 @@ int StatusPanel::progress_value() const {
 int StatusPanel::begin_run() {
   const int run = next_run_++;
   // A new run starts from what the window shows until it says otherwise.
-  runs_[run] = {label_->text(), {}, bar_->value()};
+  runs_[run] = {label_->text(), {}, bar_->value(), label_->text(), bar_->value()};
   show_runs();
   return run;
 }
@@ -88,6 +88,15 @@ void StatusPanel::show_reading(int run, const QString& text, int bar) {
   if (it == runs_.end()) return;
   it->second.reading = text;
   it->second.progress = std::max(it->second.progress, bar);
+  show_runs();
+}
+
+void StatusPanel::restore_run_start(int run) {
+  auto it = runs_.find(run);
+  if (it == runs_.end()) return;
+  it->second.status = it->second.status_at_start;
+  it->second.progress = it->second.progress_at_start;
+  it->second.reading.clear();
   show_runs();
 }
 

@@ -46,6 +46,9 @@ class StatusPanel : public QObject {
   /// 1 min left" and the bar in between the run's own values, until its next own value. An
   /// empty text ends it.
   void show_reading(int run, const QString& text, int bar);
+  /// The run was refused before it began: its status and bar are again what the window showed
+  /// when it started.
+  void restore_run_start(int run);
 
   /// Cleared when the owner closes or goes: its runs stop at their next report.
   std::shared_ptr<std::atomic<bool>> alive() const { return alive_; }
@@ -58,6 +61,8 @@ class StatusPanel : public QObject {
     QString status;
     QString reading;  // shown instead of the status while not empty
     int progress = 0;
+    QString status_at_start;
+    int progress_at_start = 0;
   };
   void show_runs();
 

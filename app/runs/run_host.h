@@ -69,6 +69,9 @@ struct RunHost {
   /// Before the "Result" box: the run in the user's words and how it ended ("Search using IDs
   /// (HMDB): done, 7 files in /data/out"), for a host that shows several runs' boxes.
   virtual void summary(std::string text) { (void)text; }
+  /// After the "Error" box of a run refused by its own input check: the run never started, so
+  /// a window shows again what it showed before the run ("Loading" would say otherwise).
+  virtual void refused() {}
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

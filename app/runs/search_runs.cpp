@@ -23,8 +23,10 @@ constexpr const char* kRangeMessage =
 ResultTable records_of(TaskContext& task, const SiteSearches& searches,
                        std::vector<std::string> found) {
   const std::size_t of = found.size();
-  task.host.note(std::to_string(of) + (of == 1 ? " accession" : " accessions") +
-                 " found; reading their entry pages");
+  // Nothing found reads nothing: the note says only that.
+  task.host.note(of == 0 ? std::string("no accession found")
+                         : std::to_string(of) + (of == 1 ? " accession" : " accessions") +
+                               " found; reading their entry pages");
   std::vector<std::string> pages;
   for (const std::string& accession : found)
     if (!accession.empty()) pages.push_back(searches.site->entry_url(accession));

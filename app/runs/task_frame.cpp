@@ -135,6 +135,7 @@ class WatchedHost : public RunHost {
   void reading(const PagesProgress& progress) override { host_.reading(progress); }
   void notices(const std::vector<std::string>& lines) override { host_.notices(lines); }
   void summary(std::string text) override { host_.summary(std::move(text)); }
+  void refused() override { host_.refused(); }
   void failed(std::string description) override { host_.failed(std::move(description)); }
 
  private:
@@ -212,6 +213,7 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
   } catch (const InputRejected& e) {
     try {
       host.message(Box::Error, "Error", e.what());
+      host.refused();
     } catch (...) {
     }
     return RunOutcome::Rejected;
@@ -221,6 +223,7 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
     if (pages && pages->requests().empty()) {
       try {
         host.message(Box::Error, "Error", e.what());
+        host.refused();
       } catch (...) {
       }
       return RunOutcome::Rejected;

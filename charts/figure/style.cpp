@@ -106,7 +106,9 @@ const std::vector<Style>& all_styles() {
 const Style& style_named(std::string_view name) {
   for (const Style& s : all_styles())
     if (s.name == name) return s;
-  throw ChartError("unknown chart style '" + std::string(name) + "'");
+  std::string known;
+  for (const Style& s : all_styles()) known += (known.empty() ? "" : ", ") + s.name;
+  throw ChartError("unknown chart style '" + std::string(name) + "': the styles are " + known);
 }
 
 std::vector<std::string> style_names() {

@@ -798,12 +798,14 @@ class GuiTest : public QObject {
     button(window, "Visualize")->click();
     QTRY_COMPARE(windows_named("visualize_toplevel_lmdb").size(), std::size_t(1));
     QWidget* dialog = windows_named("visualize_toplevel_lmdb").front();
-    // Run before Import IDs: the box names the column.
+    // Run before Import IDs: the box names the column, and the window does not say "Loading"
+    // of a run that never began.
     button(dialog, "Run")->click();
     QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
     QTRY_COMPARE(test_hooks::shown_messages().back().text,
                  QString("Please insert the CSV file that contains your IDs with column name "
                          "(IDs_LMDB)"));
+    QTRY_COMPARE(window->status_text(), QString());
     // A file without the column loads nothing and says so.
     test_hooks::set_next_file(ids_);
     button(dialog, "Import IDs")->click();

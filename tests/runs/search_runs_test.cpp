@@ -117,6 +117,12 @@ TEST_F(SearchRuns, ASearchThatFoundMoreThanItsFirstPageSaysSo) {
   ASSERT_EQ(SearchUsingQuery_HMDB(plain), RunOutcome::Done);
   EXPECT_EQ(plain.notes(),
             std::vector<std::string>{"3 accessions found; reading their entry pages"});
+
+  // A search without a hit reads no entry page, and says only that it found none.
+  RecordingHost none(out.path().string());
+  none.answer_form(Form().text(kQueryField, "unobtainium").choice(kSearchKindField, 1));
+  ASSERT_EQ(SearchUsingQuery_HMDB(none), RunOutcome::Done);
+  EXPECT_EQ(none.notes(), std::vector<std::string>{"no accession found"});
 }
 
 TEST_F(SearchRuns, AnEmptyQueryIsSentByOneSiteAndRefusedByAll) {

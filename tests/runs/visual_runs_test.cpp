@@ -225,7 +225,8 @@ TEST_F(VisualRuns, RefusalsComeBeforeAnyPageIsRead) {
        "dpi is not a whole number: \"6OO\""},
       {YMDB_plots, settings({"YMDB00001"}, "600.0"), RunOutcome::Rejected,
        "dpi is not a whole number: \"600.0\""},
-      {YMDB_plots, settings({"YMDB00001"}, "20", "sepia"), RunOutcome::Rejected, "sepia"},
+      {YMDB_plots, settings({"YMDB00001"}, "20", "sepia"), RunOutcome::Rejected,
+       "unknown chart style 'sepia': the styles are pastel, classic"},
       {YMDB_plots, settings({"YMDB00001"}, "20", "pastel", "bleu"), RunOutcome::Rejected, "bleu"},
   };
   for (const Case& c : cases) {
