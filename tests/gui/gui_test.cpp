@@ -1058,7 +1058,10 @@ class GuiTest : public QObject {
     const auto box = test_hooks::shown_messages()[1];
     QCOMPARE(box.title, QString("Error"));
     QVERIFY(box.text.contains("IDs_LMDB"));
-    QCOMPARE(window->status_text(), QString("Loading"));
+    // Refused before it asked for anything: the window shows what it showed before the run.
+    QTRY_COMPARE(window->status_text(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QCOMPARE(window->status_text(), QString());
   }
 
   void aRunWhoseWindowClosedStopsAtItsNextReport() {
