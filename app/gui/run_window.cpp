@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
@@ -36,7 +38,8 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent) : QWidget(pare
   for (const WindowButton& b : design.buttons) {
     auto* button = new QPushButton(b.text, this);
     button->setObjectName(b.text);
-    button->setFixedWidth(button_width);
+    // The design's width in characters, or the button's own text where that is wider.
+    button->setFixedWidth(std::max(button_width, button->sizeHint().width()));
     const std::string window = design.object_name.toStdString();
     if (const RunEntry* run = run_started_by(window, b.text.toStdString())) {
       const RunCompanion companion = run->companion;

@@ -244,6 +244,8 @@ class GuiTest : public QObject {
         QPushButton* found = button(window, b.text);
         QVERIFY2(found, b.text);
         QCOMPARE(cell_of(window, found), QPoint(b.column, b.row));
+        // A button "N characters wide" still fits its own text ("Searching by Keywords").
+        QVERIFY2(found->width() >= found->sizeHint().width(), b.text);
       }
       auto* status = window->findChild<QLabel*>("status");
       auto* bar = window->findChild<QProgressBar*>("progress");
