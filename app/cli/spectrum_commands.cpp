@@ -1,7 +1,11 @@
 // metaweave-cli ms {hmdb|lmdb|ymdb|t3db} --masses TEXT --adducts TEXT --mode M --tolerance TEXT
 // --unit U --out DIR and metaweave-cli msms {…} --peaks TEXT --parent-mass TEXT … --out DIR: the
 // MS and MS/MS searches of the dialogs. The flags fill the dialog's fields, which the run reads
-// and parses as it reads them from the dialog; a choice not given is a choice not made.
+// and parses as it reads them from the dialog. A choice flag left out is refused here, naming
+// the flag and its choices.
+
+#include <initializer_list>
+#include <optional>
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
@@ -15,7 +19,28 @@ const std::vector<std::string> kUnits{"Da", "ppm"};
 
 CLI::Option* add_choice(CLI::App* sub, const char* flag, std::string& into,
                         const std::vector<std::string>& choices, const char* about) {
-  return sub->add_option(flag, into, about)->check(CLI::IsMember(choices));
+  // Checked by the command, not by CLI11, so that the message can list the choices.
+  return sub->add_option(flag, into, std::string(about) + " (required)")
+      ->check(CLI::IsMember(choices));
+}
+
+struct Choice {
+  const char* flag;
+  const std::string& value;
+  const std::vector<std::string>& choices;
+};
+
+// "--mode is required: positive, negative or neutral" for the first choice flag left out.
+std::optional<int> refuse_missing(Terminal& terminal, std::initializer_list<Choice> choices) {
+  for (const Choice& c : choices) {
+    if (!c.value.empty()) continue;
+    std::string listed;
+    for (std::size_t i = 0; i < c.choices.size(); ++i)
+      listed += (i == 0 ? "" : i + 1 == c.choices.size() ? " or " : ", ") + c.choices[i];
+    terminal.err << "metaweave-cli: " << c.flag << " is required: " << listed << "\n";
+    return kUsage;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,6 +72,9 @@ void add_ms_command(CLI::App& app, Commands& commands) {
   add_choice(sub, "--unit", options->unit, kUnits, "The tolerance unit: Da or ppm");
   add_out_option(sub, options->out);
   commands[sub] = [options, modes](Terminal& terminal) {
+    if (auto refused = refuse_missing(
+            terminal, {{"--mode", options->mode, modes}, {"--unit", options->unit, kUnits}}))
+      return *refused;
     RunAnswers answers;
     answers.folder = options->out;
     answers.form.text(kMassesField, options->masses)
@@ -94,6 +122,11 @@ void add_msms_command(CLI::App& app, Commands& commands) {
   sub->add_flag("--predicted", options->predicted, "Include predicted spectra");
   add_out_option(sub, options->out);
   commands[sub] = [options, modes, energies](Terminal& terminal) {
+    if (auto refused = refuse_missing(terminal, {{"--parent-unit", options->parent_unit, kUnits},
+                                                 {"--mode", options->mode, modes},
+                                                 {"--cid", options->cid, energies},
+                                                 {"--mz-unit", options->mz_unit, kUnits}}))
+      return *refused;
     RunAnswers answers;
     answers.folder = options->out;
     answers.form.text(kPeaksField, options->peaks)

@@ -60,10 +60,14 @@ TEST_F(SpectrumCommands, InputsThatCannotServeAreRefused) {
     const char* said;
   };
   const Case cases[] = {
-      // A choice not given is a choice not made, as in a dialog just opened.
+      // A choice flag left out names itself and its choices.
       {{"ms", "lmdb", "--masses", "100", "--adducts", "M+H", "--tolerance", "1", "--unit", "Da"},
        kUsage,
-       "Please choose the ion mode"},
+       "--mode is required: positive, negative or neutral"},
+      {{"msms", "hmdb", "--peaks", "41.5 0.2", "--parent-mass", "146", "--parent-tolerance", "0.1",
+        "--parent-unit", "Da", "--mode", "positive", "--mz-tolerance", "1", "--mz-unit", "Da"},
+       kUsage,
+       "--cid is required: low, med or high"},
       {{"ms", "lmdb", "--masses", "100", "--adducts", "M+H", "--mode", "up", "--tolerance", "1"},
        kUsage,
        "up"},
