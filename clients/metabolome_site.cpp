@@ -19,6 +19,14 @@ std::string MetabolomeSite::entry_url(const std::string& accession) const {
   return base_address() + entry_path + encode_path_segment(accession);
 }
 
+std::vector<std::string> entry_urls(const MetabolomeSite& site,
+                                    const std::vector<std::string>& accessions) {
+  std::vector<std::string> urls;
+  for (const std::string& accession : accessions)
+    if (!accession.empty()) urls.push_back(site.entry_url(accession));
+  return urls;
+}
+
 std::vector<std::string> general_info_labels(const MetabolomeSite& site) {
   return {"Version",
           "Status",

@@ -27,6 +27,11 @@ extern const MetabolomeSite kLmdbSite;
 extern const MetabolomeSite kYmdbSite;
 extern const MetabolomeSite kT3dbSite;
 
+/// The entry pages of `accessions` (empty cells left out), in list order: the pages that the
+/// list operations read.
+std::vector<std::string> entry_urls(const MetabolomeSite& site,
+                                    const std::vector<std::string>& accessions);
+
 /// The 32 labels that a general-information record keeps, in list order.
 std::vector<std::string> general_info_labels(const MetabolomeSite& site);
 

@@ -110,13 +110,13 @@ void TerminalHost::reading(const PagesProgress& pages) {
     const auto now = std::chrono::steady_clock::now();
     const std::size_t step = std::max<std::size_t>(1, pages.of / 10);
     const bool first = printed_at_ == std::chrono::steady_clock::time_point{};
-    if (first || pages.done == pages.of || pages.done >= printed_done_ + step ||
-        now - printed_at_ >= std::chrono::seconds(10)) {
-      if (pages.done != printed_done_ || first || now - printed_at_ >= std::chrono::seconds(10)) {
-        printed_done_ = pages.done;
-        printed_at_ = now;
-        draw();
-      }
+    const bool tenth_more = pages.done >= printed_done_ + step;
+    const bool ten_seconds = now - printed_at_ >= std::chrono::seconds(10);
+    if (first || tenth_more || ten_seconds ||
+        (pages.done == pages.of && pages.done != printed_done_)) {
+      printed_done_ = pages.done;
+      printed_at_ = now;
+      draw();
     }
   }
   // Once the list is in, the run's own status stands again.

@@ -18,14 +18,6 @@ namespace metaweave {
 
 namespace {
 
-std::vector<std::string> entry_urls(const MetabolomeSite& site,
-                                    const std::vector<std::string>& ids) {
-  std::vector<std::string> urls;
-  for (const std::string& id : ids)
-    if (!id.empty()) urls.push_back(site.entry_url(id));
-  return urls;
-}
-
 /// One setting of the window: a progress value or a status text.
 using Setting = std::variant<int, const char*>;
 

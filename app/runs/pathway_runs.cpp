@@ -148,8 +148,7 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
                              members ? "owl_markup" : nullptr})
       if (type)
         for (const std::string& id : pathways) pages.push_back(SMPDB::export_url(id, type));
-    for (const std::string& accession : accessions)
-      if (!accession.empty()) pages.push_back(kHmdbSite.entry_url(accession));
+    for (std::string& page : entry_urls(kHmdbSite, accessions)) pages.push_back(std::move(page));
     task.expect_pages(pages, 60);
     std::map<std::string, std::string> names;
     for (const std::string& id : pathways) names[id] = SMPDB::get_pathway_name(id);

@@ -27,10 +27,7 @@ ResultTable records_of(TaskContext& task, const SiteSearches& searches,
   task.host.note(of == 0 ? std::string("no accession found")
                          : std::to_string(of) + (of == 1 ? " accession" : " accessions") +
                                " found; reading their entry pages");
-  std::vector<std::string> pages;
-  for (const std::string& accession : found)
-    if (!accession.empty()) pages.push_back(searches.site->entry_url(accession));
-  task.expect_pages(pages);
+  task.expect_pages(entry_urls(*searches.site, found));
   ResultTable records;
   for (auto& record : general_info_records(*searches.site, std::move(found)))
     append_rows_into(records, std::move(record));

@@ -147,10 +147,7 @@ std::vector<std::string> entry_pages(Fetcher fetcher, const std::vector<std::str
                                : fetcher == data::Geninfo_LMDB ? &kLmdbSite
                                : fetcher == data::Geninfo_YMDB ? &kYmdbSite
                                                                : &kT3dbSite;
-  std::vector<std::string> pages;
-  for (const std::string& id : ids)
-    if (!id.empty()) pages.push_back(site->entry_url(id));
-  return pages;
+  return entry_urls(*site, ids);
 }
 
 FieldValues fetch_field(TaskContext& task, Fetcher fetcher, const std::vector<std::string>& ids,
