@@ -160,6 +160,7 @@ Figure peak_chart(const PeakChartParams& p) {
   ax.y.title = "Relative intensity";
   ax.y.title_size = 16;
 
+  widen_to_hold_texts(fig, ax, true, true);
   fit_with_value_ticks(fig, ax);
   finish(fig, p.save, p.where_to_save);
   return fig;

@@ -92,7 +92,7 @@ Figure all_plot(const AllPlotParams& p) {
   cat_axis.range = {-0.5, std::max(0.5, n - 0.5)};
   count_axis.range = largest > 0 ? Range{0, largest * 1.05} : Range{0, 1};
 
-  fit_area_to_texts(fig, ax);
+  widen_to_hold_texts(fig, ax, horizontal, !horizontal);
   const bool forced = (p.scales == "on_x" || p.scales == "on_y") && largest < 40;
   Axis& forced_axis = p.scales == "on_x" ? ax.x : ax.y;
   const double count_len = horizontal ? area_width_pt(fig, ax) : area_height_pt(fig, ax);

@@ -15,9 +15,6 @@ namespace metaweave {
 
 namespace {
 
-constexpr const char* kRangeMessage =
-    "start and end arguments must be integer, and also the start must be less than the end";
-
 // The general-information records of `found`, stacked; the terminal is told how many entry
 // pages are read as they are.
 ResultTable records_of(TaskContext& task, const SiteSearches& searches,
@@ -72,9 +69,15 @@ RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searche
   return run_task(host, {name}, [&searches](TaskContext& task) {
     task.host.progress(10);
     const Form& form = task.form();
-    const auto start = read_decimal(form.text(kStartField));
-    const auto end = read_decimal(form.text(kEndField));
-    if (!start || !end) throw ArgumentError(kRangeMessage);
+    // Each bound is named when it is no number; the order of the two is the search's own check.
+    const auto bound = [&form](const char* field) {
+      const auto value = read_decimal(form.text(field));
+      if (!value)
+        throw InputRejected(std::string(field) + " is not a number: \"" + form.text(field) + "\"");
+      return *value;
+    };
+    const double start = bound(kStartField);
+    const double end = bound(kEndField);
     const std::string type = form.choice(kMassKindField) == 2 ? "monoisotopic" : "molecular";
     std::vector<std::string> status;
     if (searches.status_filters) {
@@ -83,7 +86,7 @@ RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searche
     }
     task.host.progress(40);
     ResultTable records =
-        records_of(task, searches, mass_search_accessions(searches, *start, *end, type, status));
+        records_of(task, searches, mass_search_accessions(searches, start, end, type, status));
     task.host.progress(60);
     task.host.progress(80);
     write_csv(records, task.output("ChemQuery.csv"));

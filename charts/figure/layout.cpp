@@ -39,6 +39,44 @@ void fit_area_to_texts(Figure& fig, Axes& ax) {
   }
 }
 
+namespace {
+
+// The upper end that keeps a text reaching `reach` points beyond its anchor at `value` a small
+// gap short of the frame, on an axis of `length` points; a text half as long as the axis cannot
+// be held and is left alone.
+double end_holding(const Range& range, double value, double reach, double length) {
+  constexpr double kGapPt = 2.0;
+  if (reach <= 0 || value <= range.lo) return range.hi;
+  reach += kGapPt;
+  if (reach >= length / 2) return range.hi;
+  return std::max(range.hi, range.lo + (value - range.lo) * length / (length - reach));
+}
+
+}  // namespace
+
+void widen_to_hold_texts(Figure& fig, Axes& ax, bool along_x, bool along_y) {
+  // Widening moves the tick labels and so the margins: a few rounds settle it.
+  for (int round = 0; round < 3; ++round) {
+    fit_area_to_texts(fig, ax);
+    const std::vector<PlacedText> placed = area_texts(fig, ax);
+    const QRectF area = data_map(fig, ax).area;
+    // The area's own texts come last, in their order.
+    const std::size_t first = placed.size() - ax.texts.size();
+    Range x = ax.x.range, y = ax.y.range;
+    for (std::size_t i = 0; i < ax.texts.size(); ++i) {
+      const Text& t = ax.texts[i];
+      if (t.coords != Coords::data) continue;
+      const PlacedText& p = placed[first + i];
+      if (along_x) x.hi = end_holding(x, t.x, p.box.right() - p.anchor.x(), area.width());
+      if (along_y) y.hi = end_holding(y, t.y, p.anchor.y() - p.box.top(), area.height());
+    }
+    if (x.hi == ax.x.range.hi && y.hi == ax.y.range.hi) return;
+    ax.x.range = x;
+    ax.y.range = y;
+  }
+  fit_area_to_texts(fig, ax);
+}
+
 }  // namespace metaweave::charts
 
 namespace metaweave::charts {

@@ -14,6 +14,11 @@ inline constexpr double kLeftMargin = 0.125, kRightMargin = 0.1, kBottomMargin =
 /// plus a small gap. The figure's free texts are not considered.
 void fit_area_to_texts(Figure& fig, Axes& ax);
 
+/// Raises the upper end of the chosen axes' ranges just enough that every text placed in data
+/// coordinates (a bar's share, a peak's height) ends inside the plot frame instead of running
+/// over it; a range that already holds its texts is left as it is.
+void widen_to_hold_texts(Figure& fig, Axes& ax, bool along_x, bool along_y);
+
 }  // namespace metaweave::charts
 
 namespace metaweave::charts {

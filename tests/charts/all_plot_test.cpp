@@ -10,10 +10,14 @@
 namespace plotDB {
 namespace {
 
+using metaweave::charts::Axes;
+using metaweave::charts::Axis;
 using metaweave::charts::ChartError;
+using metaweave::charts::Figure;
 using metaweave::charts::HAlign;
 using metaweave::charts::VAlign;
 using metaweave::charts::testing::texts_named;
+using metaweave::charts::testing::texts_over_the_frame;
 using metaweave::charts::testing::tick_labels_of;
 using metaweave::charts::testing::tick_positions_of;
 
@@ -143,6 +147,34 @@ TEST(AllPlot, LegendRotationAndTheTextsStayInsideTheImage) {
   // The slanted long name needs more than the default bottom margin; the area makes room.
   EXPECT_GT(ax.bottom, 0.11);
   EXPECT_LE(ax.bottom + ax.height, 1.0);
+}
+
+TEST(AllPlot, ShareTextsEndInsideThePlotFrame) {
+  // A long share at the end of the longest bar: the count axis reaches far enough to hold it,
+  // and no further than a share that already fits needs.
+  struct Case {
+    const char* kind;
+    CategoryCounts data;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"barh", {{"Cytoplasm", 6}, {"Membrane", 1}}, true},
+      {"bar", {{"Blood", 6}, {"Urine", 1}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto p = counts(c.data);
+    p.kind = c.kind;
+    p.fontsize_text = 20;
+    const Figure fig = all_plot(p);
+    const Axes& ax = fig.axes[0];
+    const Axis& count_axis = ax.bars_horizontal ? ax.x : ax.y;
+    EXPECT_EQ(texts_over_the_frame(fig, ax), std::vector<std::string>{});
+    if (c.raised)
+      EXPECT_GT(count_axis.range.hi, 6 * 1.05);
+    else
+      EXPECT_DOUBLE_EQ(count_axis.range.hi, 6 * 1.05);
+  }
 }
 
 TEST(AllPlot, UnknownKindStyleOrColourFails) {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 
+#include "charts/figure/placement.h"
+
 namespace metaweave::charts::testing {
 
 std::vector<const Text*> texts_named(const std::vector<Text>& texts, const std::string& content) {
@@ -23,6 +25,18 @@ std::vector<std::string> tick_labels_of(const Axis& axis) {
 std::vector<double> tick_positions_of(const Axis& axis) {
   std::vector<double> out;
   for (const Tick& t : axis.ticks) out.push_back(t.pos);
+  return out;
+}
+
+std::vector<std::string> texts_over_the_frame(const Figure& fig, const Axes& ax) {
+  const std::vector<PlacedText> placed = area_texts(fig, ax);
+  const QRectF frame = data_map(fig, ax).area;
+  std::vector<std::string> out;
+  // The area's own texts are placed last, in their order.
+  const std::size_t first = placed.size() - ax.texts.size();
+  for (std::size_t i = 0; i < ax.texts.size(); ++i)
+    if (ax.texts[i].coords == Coords::data && !frame.contains(placed[first + i].box))
+      out.push_back(ax.texts[i].text);
   return out;
 }
 

@@ -15,6 +15,9 @@ std::vector<const Text*> texts_named(const std::vector<Text>& texts, const std::
 std::vector<std::string> tick_labels_of(const Axis& axis);
 std::vector<double> tick_positions_of(const Axis& axis);
 
+/// The texts an area places in data coordinates whose drawn box leaves its plot frame.
+std::vector<std::string> texts_over_the_frame(const Figure& fig, const Axes& ax);
+
 /// A fresh empty folder under the system's temporary folder, removed with the object.
 class TempDir {
  public:

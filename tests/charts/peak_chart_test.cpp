@@ -20,6 +20,7 @@ namespace metaweave::charts {
 namespace {
 
 using testing::TempDir;
+using testing::texts_over_the_frame;
 using testing::tick_labels_of;
 using Texts = std::vector<std::string>;
 
@@ -108,15 +109,43 @@ TEST(PeakChart, EachPeakIsAThinBlueBarInAscendingMzOrderWithItsIntensityAbove) {
   EXPECT_EQ(ax.x.range.hi, 2.5);
 }
 
-TEST(PeakChart, TheIntensityAxisEndsAboveTheTallestPeak) {
-  const std::pair<const char*, double> cases[] = {
-      {"100", 110}, {"100.0", 110}, {"1000", 1100}, {"999", 1019}, {"12.5", 32.5}};
-  for (const auto& [tallest, top] : cases) {
-    SCOPED_TRACE(tallest);
-    const Axes ax = chart_of({{"41.5", "1", "3"}, {"57.1", "2", tallest}}).axes[0];
+TEST(PeakChart, TheIntensityAxisEndsAboveTheTallestPeakAndHoldsItsLabel) {
+  // The usual top, raised only where the tallest peak's slanted label would cross the frame
+  // (20 units above 999 are fewer points than the label is tall).
+  struct Case {
+    const char* tallest;
+    double top;
+    bool raised;
+  };
+  const Case cases[] = {{"100", 110, false},
+                        {"100.0", 110, false},
+                        {"1000", 1100, false},
+                        {"999", 1019, true},
+                        {"12.5", 32.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tallest);
+    const Figure fig = chart_of({{"41.5", "1", "3"}, {"57.1", "2", c.tallest}});
+    const Axes& ax = fig.axes[0];
     EXPECT_EQ(ax.y.range.lo, 0);
-    EXPECT_DOUBLE_EQ(ax.y.range.hi, top);
+    if (c.raised) {
+      EXPECT_GT(ax.y.range.hi, c.top);
+      EXPECT_LT(ax.y.range.hi, c.top * 1.02);
+    } else {
+      EXPECT_DOUBLE_EQ(ax.y.range.hi, c.top);
+    }
+    EXPECT_EQ(texts_over_the_frame(fig, ax), Texts{});
   }
+}
+
+TEST(PeakChart, ManyPeaksKeepTheLastLabelInsideTheFrame) {
+  // Sixty peaks leave half a step of a few points right of the last one: too little for
+  // its slanted label, so the m/z axis reaches further.
+  std::vector<Texts> peaks;
+  for (int i = 0; i < 60; ++i) peaks.push_back({std::to_string(100 + i) + ".5", "1", "77.25"});
+  const Figure fig = chart_of(peaks);
+  EXPECT_EQ(texts_over_the_frame(fig, fig.axes[0]), Texts{});
+  EXPECT_GT(fig.axes[0].x.range.hi, 59.5);
+  EXPECT_EQ(fig.axes[0].x.range.lo, -0.5);
 }
 
 TEST(PeakChart, NumbersPrintWholeOnlyWhenTheWholeColumnIsWrittenSo) {
@@ -220,7 +249,8 @@ TEST_F(DrawPeak, ReadsTheRecordPageOnceAndDrawsItsPeaks) {
     EXPECT_EQ(ax.title, "ID: " + std::string(c.accession));
     EXPECT_EQ(tick_labels_of(ax.x), c.mz);
     EXPECT_EQ(texts_of(ax), c.printed);
-    EXPECT_DOUBLE_EQ(ax.y.range.hi, c.top);
+    EXPECT_GE(ax.y.range.hi, c.top);
+    EXPECT_EQ(texts_over_the_frame(fig, ax), Texts{});
     EXPECT_EQ(fig.width_in, 15);
   }
 }

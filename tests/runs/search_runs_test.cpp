@@ -220,12 +220,16 @@ TEST_F(SearchRuns, BoundsThatAreNoNumbersOrNoRangeFailTheRun) {
     const char* start;
     const char* end;
     const char* last_progress;
+    std::string message;
   };
-  // An unreadable field stops at 10; a range the search refuses at 40.
-  const Case cases[] = {{"inf", "200", "progress 10"},  {"nan", "200", "progress 10"},
-                        {"0x10", "200", "progress 10"}, {"1,5", "200", "progress 10"},
-                        {"", "200", "progress 10"},     {"200", "100", "progress 40"},
-                        {"100", "100", "progress 40"}};
+  // An unreadable field stops at 10 and is named; a range the search refuses at 40.
+  const Case cases[] = {{"inf", "200", "progress 10", "Start from is not a number: \"inf\""},
+                        {"nan", "200", "progress 10", "Start from is not a number: \"nan\""},
+                        {"0x10", "200", "progress 10", "Start from is not a number: \"0x10\""},
+                        {"100", "1,5", "progress 10", "End at is not a number: \"1,5\""},
+                        {"", "200", "progress 10", "Start from is not a number: \"\""},
+                        {"200", "100", "progress 40", range},
+                        {"100", "100", "progress 40", range}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     const Events events =
@@ -236,7 +240,7 @@ TEST_F(SearchRuns, BoundsThatAreNoNumbersOrNoRangeFailTheRun) {
     for (const std::string& e : events)
       if (e.rfind("progress", 0) == 0) last_progress = e;
     EXPECT_EQ(last_progress, c.last_progress);
-    EXPECT_NE(events.back().find(range), std::string::npos) << events.back();
+    EXPECT_NE(events.back().find(c.message), std::string::npos) << events.back();
   }
   EXPECT_TRUE(sites.requests().empty());
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
