@@ -731,6 +731,9 @@ def searches():
                 [["HMDB0000002", "HMDB0000064"], ["HMDB0000001", "HMDB0000122"],
                  ["HMDB0000064", "HMDB0000005"]])
     mass_search("mass", "hmdb", "monoisotopic", "170.0", "190.0", [["HMDB0000122"]])
+    # The narrow range that `doctor` reads (1-methylhistidine and its few isomers on the real
+    # site: one page).
+    mass_search("mass", "hmdb", "monoisotopic", "169.085", "169.0852", [["HMDB0000001"]])
     mass_search("clamped", "hmdb", "molecular", "60.0", "140.0",
                 [["HMDB0000002", "HMDB0000005"], ["HMDB0000064"]])
     mass_search("decoy", "hmdb", "molecular", "160.0", "190.0",

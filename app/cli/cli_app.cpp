@@ -64,9 +64,17 @@ std::optional<std::pair<std::string, double>> parse_rate(const std::string& text
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
-      "Metaweave: look up accessions in HMDB, LMDB, YMDB and T3DB and write their\n"
-      "entry pages' sections as CSV tables; search those sites by text or by molecular\n"
-      "weight; read any web page's tables as CSV.",
+      "Metaweave: the runs of the desktop program from a terminal. Reads HMDB, LMDB,\n"
+      "YMDB, T3DB, SMPDB, KEGG and ReSpect politely (paced, retried, pages kept) and writes\n"
+      "CSV tables and PNG or SVG charts:\n"
+      "  - every entry-page section of an IDs file's accessions (lookup);\n"
+      "  - what a text, molecular-weight, MS or MS/MS search finds (search, mass, ms, msms);\n"
+      "  - charts of where metabolites occur and of their predicted solubility and pKa\n"
+      "    (visualize);\n"
+      "  - SMPDB pathways with their images and members, KEGG pathways (smpdb, kegg);\n"
+      "  - ReSpect records, peak charts and keyword searches (respect);\n"
+      "  - the sites' browse catalogues and structure images, any page's tables, and a check\n"
+      "    of what each site's pages hold (browse, tables, doctor).",
       "metaweave-cli"};
   app.set_version_flag("--version", std::string("metaweave-cli ") + kVersion);
   app.footer(

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/cli/cli_app.h"
+#include "clients/HMDB.h"
 #include "clients/KEGG.h"
 #include "clients/SMPDB.h"
 #include "clients/core/accession_scan.h"
@@ -15,6 +16,7 @@
 #include "clients/metabolome_site.h"
 #include "clients/respectDB.h"
 #include "clients/searches.h"
+#include "clients/spectrum_searches.h"
 
 namespace metaweave::cli {
 
@@ -53,15 +55,54 @@ std::string check_search(const SiteSearches& searches, const std::string& query)
   return found.empty() ? "the results page for \"" + query + "\" names no accession" : "";
 }
 
+std::string check_mass_listing(const SiteSearches& searches) {
+  // 1-Methylhistidine and its few isomers: a listing of one page.
+  return mass_search_accessions(searches, 169.085, 169.0852, "monoisotopic").empty()
+             ? "the mass listing of 169.085 to 169.0852 Da names no accession"
+             : "";
+}
+
+// The MS answer must hold the columns its rows are sorted by (the search says which it misses).
+std::string check_ms(const SiteSearches& searches) {
+  const MsQuery glucose{{181.0707, 147.0764}, "positive", {"M+H"}, 0.05, "Da"};
+  return ms_search(searches, glucose).row_count() == 0
+             ? "the answer for 181.0707 and 147.0764 (M+H) lists no compound"
+             : "";
+}
+
+// The MS/MS answer: its first table with the columns the search removes and those it splits.
+std::string check_msms(const SiteSearches& searches) {
+  const MsMsQuery glutamine{146, 0.1,  "Da", "positive", "low", {"147.0764 1.0", "130.0499 0.5"},
+                            0.5, "ppm"};
+  const ResultTable found = msms_search(searches, glutamine);
+  for (const char* column : {"Name/CAS Number", "Weight/Formula"})
+    if (!found.find_column(std::string(column)))
+      return std::string("the answer has no column \"") + column + "\"";
+  return found.row_count() == 0 ? "the answer for a parent ion of 146 Da lists no spectrum" : "";
+}
+
+// A disease browser page: each table under its panel heading (a page without headings fails
+// with the LayoutError that says so).
+std::string check_browse() {
+  for (BrowseItem& item : HMDB::BroDis({}, {}, {}, {"diabetes"}))
+    if (std::holds_alternative<ResultTable>(item)) return {};
+  return "the disease browser lists no disease for \"diabetes\"";
+}
+
 std::vector<Probe> probes() {
   return {
       {"hmdb", "entry page HMDB0000122", [] { return check_entry(kHmdbSite, "HMDB0000122", 4); }},
       {"hmdb", "text search", [] { return check_search(kHmdbSearches, "glucose"); }},
+      {"hmdb", "mass listing", [] { return check_mass_listing(kHmdbSearches); }},
+      {"hmdb", "MS search", [] { return check_ms(kHmdbSearches); }},
+      {"hmdb", "MS/MS search", [] { return check_msms(kHmdbSearches); }},
+      {"hmdb", "disease browser", [] { return check_browse(); }},
       {"lmdb", "entry page LMDB00001", [] { return check_entry(kLmdbSite, "LMDB00001", 4); }},
       {"lmdb", "text search", [] { return check_search(kLmdbSearches, "glucose"); }},
       {"ymdb", "entry page YMDB00001", [] { return check_entry(kYmdbSite, "YMDB00001", 3); }},
       {"ymdb", "text search", [] { return check_search(kYmdbSearches, "glucose"); }},
       {"t3db", "entry page T3D0001", [] { return check_entry(kT3dbSite, "T3D0001", 4); }},
+      {"t3db", "text search", [] { return check_search(kT3dbSearches, "glucose"); }},
       {"smpdb", "pathway export SMP0000055",
        [] {
          return SMPDB::get_pathway_name("SMP0000055").empty() ? "the pathway's name is empty" : "";

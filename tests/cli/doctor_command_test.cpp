@@ -17,8 +17,11 @@ TEST_F(Doctor, EverySiteOfTheSampleSitesIsAsTheProgramReadsIt) {
   for (const char* site : {"hmdb", "lmdb", "ymdb", "t3db", "smpdb", "kegg", "respect"})
     EXPECT_NE(r.out.find(std::string(site) + " "), std::string::npos) << site;
   EXPECT_EQ(r.out.find("drifted"), std::string::npos) << r.out;
-  // A handful of requests: one or two a site.
-  EXPECT_LE(sites.requests().size(), 12u);
+  for (const char* page : {"hmdb mass listing: ok", "hmdb MS search: ok", "hmdb MS/MS search: ok",
+                           "hmdb disease browser: ok", "t3db text search: ok"})
+    EXPECT_NE(r.out.find(page), std::string::npos) << page;
+  // A handful of requests: a few a site.
+  EXPECT_LE(sites.requests().size(), 20u);
 }
 
 TEST_F(Doctor, ADriftedPageIsNamedAndFailsTheCheck) {
@@ -36,6 +39,22 @@ TEST_F(Doctor, ADriftedPageIsNamedAndFailsTheCheck) {
        "ymdb entry page YMDB00001: drifted:"},
       {"lmdb", "/lmdb/unearth/q", "<div class=\"hits\">Glucose (see LMDB 1)</div>",
        "lmdb text search: drifted: the results page for \"glucose\" names no accession"},
+      {"hmdb", "/hmdb/structures/search/metabolites/mass", "<p>Down for maintenance.</p>",
+       "hmdb mass listing: drifted: the mass listing of 169.085 to 169.0852 Da names no "
+       "accession"},
+      {"hmdb", "/hmdb/spectra/ms/search",
+       "<table><tr><th>Compound</th><th>Name</th></tr><tr><td>HMDB0000122</td><td>D-Glucose"
+       "</td></tr></table>",
+       "hmdb MS search: drifted:"},
+      {"hmdb", "/hmdb/spectra/ms_ms/search",
+       "<table><tr><th>Structure</th><th>Name</th></tr><tr><td>-</td><td>L-Glutamine</td></tr>"
+       "</table>",
+       "hmdb MS/MS search: drifted:"},
+      {"hmdb", "/hmdb/diseases",
+       "<table><tr><th>Metabolite</th></tr><tr><td>D-Glucose</td></tr></table>",
+       "hmdb disease browser: drifted: the page at"},
+      {"t3db", "/t3db/unearth/q", "<p>Nothing here.</p>",
+       "t3db text search: drifted: the results page for \"glucose\" names no accession"},
       {"kegg", "/kegg/get/cpd:C00031", "ENTRY       C00031\nNAME        D-Glucose\n///\n",
        "kegg compound entry C00031: drifted: the entry of C00031 lists no pathway"},
   };
