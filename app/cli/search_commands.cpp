@@ -55,8 +55,11 @@ void add_mass_command(CLI::App& app, Commands& commands) {
       "Search a database by a range of molecular weights and write the general information of "
       "every metabolite found (\"Search by MW\")");
   add_database_argument(sub, options->database, "mass");
-  sub->add_option("--from", options->from, "Start of the range, in daltons")->required();
-  sub->add_option("--to", options->to, "End of the range, in daltons")->required();
+  sub->add_option("--from", options->from,
+                  "Start of the range, in daltons (the \"Start from\" field)")
+      ->required();
+  sub->add_option("--to", options->to, "End of the range, in daltons (the \"End at\" field)")
+      ->required();
   sub->add_option("--type", options->type, "molecular (average mass, the default) or monoisotopic")
       ->check(CLI::IsMember(types));
   sub->add_option("--status", options->status,

@@ -68,7 +68,9 @@ TEST_F(SearchCommands, InputsThatCannotServeAreRefused) {
       {{"mass", "t3db", "--from", "1", "--to", "2", "--status", "detected"},
        kUsage,
        "hmdb and lmdb"},
-      {{"mass", "hmdb", "--from", "inf", "--to", "200"}, kUsage, "start and end arguments"},
+      {{"mass", "hmdb", "--from", "inf", "--to", "200"},
+       kUsage,
+       "Start from is not a number: \"inf\""},
       {{"mass", "hmdb", "--from", "200", "--to", "100"}, kUsage, "start and end arguments"},
   };
   for (Case c : cases) {
