@@ -1,6 +1,8 @@
 // Metaweave: the desktop program.
-//   Metaweave [--demo]
+//   Metaweave [--demo] [Qt options]
+//   Metaweave --help | --version
 // --demo serves the sample sites inside the program and points every site setting at them.
+// --help and --version print and end before any window or display is asked for.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +17,42 @@
 #include "app/runs/run_settings.h"
 #include "clients/core/version.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: Metaweave [--demo] [Qt options]\n"
+    "The desktop program of Metaweave: reads HMDB, LMDB, YMDB, T3DB, SMPDB, the KEGG REST\n"
+    "service and ReSpect and writes CSV tables and PNG or SVG charts into a folder you choose.\n"
+    "\n"
+    "  --demo       serve sample pages of every site inside the program and read those\n"
+    "               instead of the public sites: every run works without a network\n"
+    "  --help       print this and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Qt's own options (-platform NAME, -style NAME, ...) are taken too. metaweave-cli runs the\n"
+    "same runs from a terminal; Help > \"Documentation\" names the user guide.\n";
+
+// --help or --version anywhere before a "--" that ends the options: answered on standard
+// output, with no display needed.
+bool answered_without_window(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::cout << kUsage;
+      return true;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "Metaweave " << metaweave::kVersion << "\n";
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (answered_without_window(argc, argv)) return 0;
   QApplication app(argc, argv);
   QApplication::setApplicationName("Metaweave");
   QApplication::setApplicationVersion(metaweave::kVersion);

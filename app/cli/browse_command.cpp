@@ -226,11 +226,16 @@ void add_browse_command(CLI::App& app, Commands& commands) {
     op.add_flags(sub, *options);
     add_out_option(sub, options->out);
     actions[sub] = [options, &op](Terminal& terminal) {
-      require_writable_folder(options->out);
-      return with_run_pages(terminal, op.name, [&] {
-        const Answer answer = op.call(*options);
-        return write_answer(terminal, op, answer, options->out);
-      });
+      const MadeFolder made = require_writable_folder(options->out);
+      try {
+        return with_run_pages(terminal, op.name, [&] {
+          const Answer answer = op.call(*options);
+          return write_answer(terminal, op, answer, options->out);
+        });
+      } catch (const ArgumentError&) {
+        made.take_back();  // refused: nothing left behind
+        throw;
+      }
     };
   }
 

@@ -7,13 +7,13 @@
 #include <iostream>
 
 #include "app/cli/terminal_host.h"
+#include "app/cli/utility_pages.h"
 #include "app/runs/run_settings.h"
 
 namespace metaweave::cli {
 
 int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers answers) {
-  if (answers.folder && !answers.folder->empty())
-    std::filesystem::create_directories(*answers.folder);
+  const MadeFolder made(answers.folder.value_or(""));
   const bool interactive = &terminal.err == &std::cerr && ::isatty(STDERR_FILENO);
   TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
                     std::move(answers.ids_file), std::move(answers.form));
@@ -34,6 +34,7 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
       terminal.err << "metaweave-cli: no IDs file given\n";
       return kFailed;
     case RunOutcome::Rejected:
+      made.take_back();
       return kUsage;  // the box said which input
     case RunOutcome::Refused:
     case RunOutcome::Failed:

@@ -40,10 +40,33 @@ int with_run_pages(Terminal& terminal, const char* name, const std::function<int
   return code;
 }
 
-void require_writable_folder(const std::filesystem::path& folder) {
+MadeFolder::MadeFolder(const std::filesystem::path& folder) {
+  if (folder.empty()) return;
   std::error_code error;
+  std::filesystem::path missing = std::filesystem::absolute(folder, error).lexically_normal();
+  if (missing.filename().empty()) missing = missing.parent_path();
+  for (std::filesystem::path p = missing; !std::filesystem::exists(p, error); p = p.parent_path()) {
+    first_made_ = p;
+    if (p == p.parent_path()) break;
+  }
+  deepest_ = missing;
+  // A folder that cannot be made shows as one that cannot be written, when it is written.
   std::filesystem::create_directories(folder, error);
+}
+
+void MadeFolder::take_back() const {
+  if (first_made_.empty()) return;
+  std::error_code error;
+  for (std::filesystem::path p = deepest_;; p = p.parent_path()) {
+    if (!std::filesystem::remove(p, error)) return;  // not empty, or gone already
+    if (p == first_made_) return;
+  }
+}
+
+MadeFolder require_writable_folder(const std::filesystem::path& folder) {
+  MadeFolder made(folder);
   AtomicFile probe(folder / ".metaweave-write-check");
+  return made;
 }
 
 }  // namespace metaweave::cli

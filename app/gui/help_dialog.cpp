@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QTextBrowser>
 
+#include <filesystem>
+
 #include "app/gui/text_box.h"
 #include "app/runs/run_table.h"
+#include "clients/core/data_folder.h"
 
 namespace metaweave::gui {
 
@@ -12,8 +15,8 @@ namespace {
 
 const char* kBefore = R"(
 <h2>Metaweave</h2>
-<p>Metaweave reads the public pages of HMDB, LMDB, YMDB and T3DB and writes what they hold as CSV
-files into the output folder.</p>
+<p>Metaweave reads the public pages of HMDB, LMDB, YMDB, T3DB, SMPDB, the KEGG REST service and
+ReSpect and writes what they hold as CSV tables and PNG or SVG charts into the output folder.</p>
 <h3>Before a run</h3>
 <p>Choose the output folder with <b>File &gt; Save Result In...</b>. Every file of a run is
 written there; a file of the same name from an earlier run is replaced once the new one is
@@ -30,11 +33,23 @@ const char* kAfter = R"(
 <tt>NaN</tt> (general information) or <tt>NA</tt> (sections) and the run goes on; the error
 output names it. A run that cannot go on says why in an <i>Error</i> box; the files it wrote
 before stay.</p>
-<p>Buttons shown greyed out belong to searches that this version does not offer yet.</p>
 <h3>Demo mode</h3>
 <p>Started with <tt>--demo</tt>, Metaweave serves sample pages of the four metabolome sites
 itself, so every run works without a network; <tt>demo/ids.csv</tt> lists their accessions.</p>
 )";
+
+// The user guide sits beside the data folder, in the documentation folder of the same prefix
+// (PREFIX/share/doc/metaweave), installed or built.
+QString guide_paragraph() {
+  const auto guide = find_data("../doc/metaweave/guide.md");
+  if (!guide)
+    return "<p>The user guide, <tt>docs/guide.md</tt> of the sources, says more: how to use the "
+           "command line program, the exit codes, where pages are kept and how to clear them.</p>";
+  return "<h3>User guide</h3><p>More in the user guide, <tt>" +
+         QString::fromStdString(guide->lexically_normal().string()).toHtmlEscaped() +
+         "</tt>: what the demo's sample pages answer, the command line program, the exit codes, "
+         "where pages are kept and how to clear them.</p>";
+}
 
 QString escaped(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped();
@@ -57,6 +72,7 @@ QString help_text() {
   }
   html += "</ul>";
   html += kAfter;
+  html += guide_paragraph();
   return html;
 }
 

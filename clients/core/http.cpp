@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,7 +24,13 @@ namespace metaweave {
 namespace {
 
 std::mutex settings_mutex;
-HttpSettings current_settings;
+HttpSettings settings_from_environment() {
+  HttpSettings settings;
+  if (const char* file = std::getenv("CURL_CA_BUNDLE"); file && *file) settings.ca_file = file;
+  return settings;
+}
+
+HttpSettings current_settings = settings_from_environment();
 
 void global_init() {
   static std::once_flag once;
@@ -114,6 +121,40 @@ struct Try {
   Headers headers;
 };
 
+// The certificate file libcurl was built to use (on Debian the one of ca-certificates).
+const std::string& built_in_ca_file() {
+  static const std::string file = [] {
+    std::string path;
+    if (CURL* fresh = curl_easy_init()) {
+      char* built_in = nullptr;
+      if (curl_easy_getinfo(fresh, CURLINFO_CAINFO, &built_in) == CURLE_OK && built_in)
+        path = built_in;
+      curl_easy_cleanup(fresh);
+    }
+    return path;
+  }();
+  return file;
+}
+
+// What to do about a certificate the answer could not be checked with: on a bare system the
+// trusted certificates are missing (libcurl only recommends their package); behind a proxy
+// that shows its own, they are others.
+std::string certificate_advice(CURLcode code) {
+  switch (code) {
+    case CURLE_SSL_CACERT_BADFILE:
+      return " (the certificates to check the site with cannot be read: install the package "
+             "ca-certificates, with sudo apt-get install ca-certificates, or name a file of "
+             "them in CURL_CA_BUNDLE)";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+      return " (the site's certificate is not signed by one this system trusts: without the "
+             "package ca-certificates, install it; behind a proxy that shows certificates of "
+             "its own, name them in CURL_CA_BUNDLE)";
+    default:
+      return {};
+  }
+}
+
 // Sets the options every request shares and performs one try.
 Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   const HttpSettings settings = http_settings();
@@ -139,6 +180,10 @@ Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.request_deadline.count()));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  // A thread's handle serves request after request: the file is set on each, the built-in
+  // one when the settings name none.
+  const std::string& ca_file = settings.ca_file.empty() ? built_in_ca_file() : settings.ca_file;
+  if (!ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str());
   if (stop_requests) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, cut_when_stopped);
@@ -159,6 +204,7 @@ Try perform(CURL* curl, const std::string& url, const Validators& validators) {
   curl_slist_free_all(request_headers);
   if (result.code != CURLE_OK) {
     result.detail = error_buffer[0] ? error_buffer : curl_easy_strerror(result.code);
+    result.detail += certificate_advice(result.code);
     return result;
   }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);

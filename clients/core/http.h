@@ -26,6 +26,10 @@ struct HttpSettings {
   std::chrono::milliseconds backoff{1'000};
   /// A Retry-After longer than this ends the tries.
   std::chrono::milliseconds longest_retry_after{300'000};
+  /// The certificates HTTPS answers are checked against, instead of the system's (the package
+  /// ca-certificates): for a proxy that shows certificates of its own. Empty: the system's.
+  /// CURL_CA_BUNDLE sets it, as it does for curl.
+  std::string ca_file = {};
 };
 
 /// Process-wide settings; changing them affects requests started afterwards.

@@ -3,6 +3,8 @@
 // with pages that could not be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/cli/cli_app.h"
 #include "tests/cli/run_cli_capture.h"
 #include "tests/support/sample_sites_test.h"
@@ -60,6 +62,9 @@ TEST_F(ExitCodes, OneRuleOverEverySubcommand) {
       {{"visualize", "lmdb", "--ids", ids, "--dpi=20"},
        kUsage,
        {"visualize", "lmdb", "--ids", ids, "--dpi=600.0"}},
+      {{"visualize", "hmdb", "--ids", ids, "--predicted", "--dpi=20"},
+       kUsage,
+       {"visualize", "hmdb", "--ids", ids, "--dpi=20"}},
       {{"smpdb", "--ids", ids}, kUsage, {"smpdb", "--ids", no_column}},
       {{"kegg", "lmdb", "--ids", ids}, kUsage, {"kegg", "lmdb", "--ids", no_column}},
       {{"respect", "records", "--ids", ids}, kUsage, {"respect", "records", "--ids", no_column}},
@@ -83,6 +88,10 @@ TEST_F(ExitCodes, OneRuleOverEverySubcommand) {
     const auto refused = run(with(c.refused, out));
     EXPECT_EQ(refused.code, c.refused_code) << refused.err;
     EXPECT_TRUE(sites.requests().empty()) << name;
+    // Refused into a folder not there yet: no folder is left behind either.
+    const auto refused_fresh = run(with(c.refused, {"--out", (dir / "new" / "out").string()}));
+    EXPECT_EQ(refused_fresh.code, c.refused_code) << refused_fresh.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "new")) << name;
 
     // A site that cannot be reached at all: the run failed.
     Sites nowhere = sites.sites();

@@ -84,6 +84,24 @@ TEST_F(PageReading, AStalledRequestFailsAfterTheStallTimeout) {
   set_http_settings(saved);
 }
 
+TEST_F(PageReading, CertificatesThatCannotBeReadSayWhatToInstall) {
+  // As on a bare system without the package ca-certificates. The sample sites speak plain
+  // HTTP, but an https address reaches them far enough for the certificates to be needed.
+  const HttpSettings saved = http_settings();
+  HttpSettings missing = saved;
+  missing.ca_file = "/nonexistent/ca-certificates.crt";
+  set_http_settings(missing);
+  const std::string https = "https" + sites.base().substr(4) + "/hmdb/metabolites/HMDB0000122";
+  const FetchError e = fetch_failure(https);
+  set_http_settings(saved);
+  EXPECT_EQ(e.cause(), FetchError::Cause::Connection);
+  const std::string said = e.what();
+  EXPECT_NE(said.find("/nonexistent/ca-certificates.crt"), std::string::npos) << said;
+  EXPECT_NE(said.find("install the package ca-certificates"), std::string::npos) << said;
+  // Not a passing trouble: asked once.
+  EXPECT_EQ(e.tries(), 1) << said;
+}
+
 TEST_F(PageReading, PageTextIsTheSourceAsSent) {
   std::string text = fetch_page_text(url("/hmdb/metabolites/HMDB0000122"));
   EXPECT_NE(text.find("<th>HMDB ID</th>"), std::string::npos);

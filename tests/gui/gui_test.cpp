@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -345,6 +346,9 @@ class GuiTest : public QObject {
             help.contains(
                 QString::fromStdString(file_written(file, "\x01")).replace("\x01", "<i>name</i>")),
             file.c_str());
+    // It names the user guide where it lies beside the data folder (here the build folder's).
+    QVERIFY2(help.contains(QRegularExpression("share/doc/metaweave/guide\\.md</tt>")),
+             qPrintable(help));
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "About" || w->objectName() == "Documentation") w->close();
   }

@@ -13,26 +13,8 @@ namespace metaweave::testing {
 
 class SampleSitesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = current_sites();
-    saved_http_ = http_settings();
-    saved_run_ = run_settings();
-    // The sample sites' pages are never kept in, or read from, the user's cache folder, however
-    // the test program was started; a test that wants a store names one of its own.
-    RunSettings no_store = saved_run_;
-    no_store.store_folder.reset();
-    set_run_settings(no_store);
-    sites.point_settings_here();
-    // Retries as in the program, but without its seconds of back-off.
-    HttpSettings fast = saved_http_;
-    fast.backoff = std::chrono::milliseconds(5);
-    set_http_settings(fast);
-  }
-  void TearDown() override {
-    set_sites(saved_);
-    set_http_settings(saved_http_);
-    set_run_settings(saved_run_);
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   sample_sites::Server sites;
 
