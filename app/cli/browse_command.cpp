@@ -200,12 +200,17 @@ int write_answer(Terminal& terminal, const Operation& op, const Answer& answer,
   return kDone;
 }
 
-std::string operations_help() {
-  std::string help;
+std::string operation_names() {
+  std::string names;
   for (const Operation& op : kOperations)
-    help += std::string("\n  ") + op.name + ": " + op.description + " (" + op.name +
-            (op.numbered ? "_1.csv, " + std::string(op.name) + "_2.csv, …)" : ".csv)");
-  return help + "\n  structures: the structure image of one LMDB or YMDB accession (ACCESSION.png)";
+    names += (names.empty() ? "" : ", ") + std::string(op.name);
+  return names;
+}
+
+// An operation's line in `browse --help`: what it reads, and the files it writes.
+std::string described_with_files(const Operation& op) {
+  return op.description + std::string(" (") + op.name +
+         (op.numbered ? "_1.csv, " + std::string(op.name) + "_2.csv, …)" : ".csv)");
 }
 
 }  // namespace
@@ -216,13 +221,13 @@ void add_browse_command(CLI::App& app, Commands& commands) {
       "browse",
       "Read a browse catalogue of HMDB, LMDB, YMDB or T3DB and write its tables as CSV into "
       "--out DIR; an empty result prints its text (\"No diseases found\", \"No Data available "
-      "for this query\") instead. Operations:" +
-          operations_help());
+      "for this query\") instead. `metaweave-cli browse --help` lists the operations (" +
+          operation_names() + ", structures) and the files they write");
   browse->require_subcommand(1);
   std::map<const CLI::App*, std::function<int(Terminal&)>> actions;
 
   for (const Operation& op : kOperations) {
-    CLI::App* sub = browse->add_subcommand(op.name, op.description);
+    CLI::App* sub = browse->add_subcommand(op.name, described_with_files(op));
     op.add_flags(sub, *options);
     add_out_option(sub, options->out);
     actions[sub] = [options, &op](Terminal& terminal) {
@@ -240,7 +245,8 @@ void add_browse_command(CLI::App& app, Commands& commands) {
   }
 
   CLI::App* structures = browse->add_subcommand(
-      "structures", "Download the structure image of one accession into --out as ACCESSION.png");
+      "structures",
+      "Download the structure image of one LMDB or YMDB accession into --out (ACCESSION.png)");
   structures
       ->add_option("--accession", options->accession,
                    "One LMDB or YMDB accession: LMDB or YMDB and 5 digits")
