@@ -15,7 +15,7 @@ namespace metaweave::cli {
 
 void add_respect_command(CLI::App& app, Commands& commands) {
   struct Options {
-    std::string ids, dpi = "600", name, formula, exactmass, tolerance, out;
+    std::string ids, dpi = kDefaultChartLook.dpi, name, formula, exactmass, tolerance, out;
   };
   auto options = std::make_shared<Options>();
   CLI::App* respect = app.add_subcommand(

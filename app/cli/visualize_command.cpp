@@ -15,7 +15,8 @@ namespace metaweave::cli {
 
 void add_visualize_command(CLI::App& app, Commands& commands) {
   struct Options {
-    std::string database, ids, style = "pastel", dpi = "600", color = "blue", out;
+    std::string database, ids, style = kDefaultChartLook.style, dpi = kDefaultChartLook.dpi,
+                               color = kDefaultChartLook.color, out;
     bool disposition = false, biological = false, predicted = false, transparent = false;
   };
   auto options = std::make_shared<Options>();

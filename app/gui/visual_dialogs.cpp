@@ -57,11 +57,11 @@ DialogItem section(const char* name, int column) {
 // Style, dpi and Color from `row` down, as the renderers' defaults fill them.
 void add_settings(DialogDesign& design, int row) {
   design.items.push_back(label("Style ", row, kFourVertical));
-  design.items.push_back(field(kStyleField, "pastel", row));
+  design.items.push_back(field(kStyleField, kDefaultChartLook.style.c_str(), row));
   design.items.push_back(label("dpi ", row + 1));
-  design.items.push_back(field(kDpiField, "600", row + 1));
+  design.items.push_back(field(kDpiField, kDefaultChartLook.dpi.c_str(), row + 1));
   design.items.push_back(label("Color ", row + 2));
-  design.items.push_back(field(kColorField, "blue", row + 2));
+  design.items.push_back(field(kColorField, kDefaultChartLook.color.c_str(), row + 2));
 }
 
 DialogDesign hmdb_dialog() {

@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/runs/run_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
 #include "clients/All_in_DB.h"
 #include "clients/HMDB.h"
@@ -36,13 +36,13 @@ struct LookupStage {
 };
 
 struct Lookup {
-  TaskSettings settings;
+  const char* ids_column;
   const MetabolomeSite* site;
   std::vector<LookupStage> stages;
 };
 
 // The stages of each lookup, with the settings made between them, exactly in this order.
-const Lookup kHmdbLookup{{"SearchUsingID_HMDB", true, "IDs_HMDB"},
+const Lookup kHmdbLookup{"IDs_HMDB",
                          &kHmdbSite,
                          {{"Geninfo_", HMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", HMDB::SynonymsData, 20, {25, 30}},
@@ -52,7 +52,7 @@ const Lookup kHmdbLookup{{"SearchUsingID_HMDB", true, "IDs_HMDB"},
                           {"NConcsData_", HMDB::NConcsData, 80, {85, "Loading...", 90}},
                           {"Pathways_", HMDB::Pathways, 95, {100, "Done"}}}};
 
-const Lookup kLmdbLookup{{"SearchUsingID_LMDB", true, "IDs_LMDB"},
+const Lookup kLmdbLookup{"IDs_LMDB",
                          &kLmdbSite,
                          {{"Geninfo_", LMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", LMDB::SynonymsData, 20, {25, 30}},
@@ -60,20 +60,20 @@ const Lookup kLmdbLookup{{"SearchUsingID_LMDB", true, "IDs_LMDB"},
                           {"PredProp_", LMDB::PredProp, 50, {55, 60}},
                           {"ConcsData_", LMDB::ConcsData, 65, {70, 100, "Done"}}}};
 
-const Lookup kYmdbLookup{{"SearchUsingID_YMDB", true, "IDs_YMDB"},
+const Lookup kYmdbLookup{"IDs_YMDB",
                          &kYmdbSite,
                          {{"Geninfo_", YMDB::Geninfo, 5, {7, 30}},
                           {"ExpProp_", YMDB::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", YMDB::PredProp, 50, {55, 100, "Done"}}}};
 
-const Lookup kT3dbLookup{{"SearchUsingID_T3DB", true, "IDs_T3DB"},
+const Lookup kT3dbLookup{"IDs_T3DB",
                          &kT3dbSite,
                          {{"Geninfo_", T3DP::Geninfo, 5, {7, 30}},
                           {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
 
-RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
-  return run_task(host, lookup.settings, [&lookup](TaskContext& task) {
+RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
+  return run_task(host, {name, true, lookup.ids_column}, [&lookup](TaskContext& task) {
     task.host.progress(3);
     // Every section reads the same entry pages; the first reads them from the site.
     task.expect_pages(entry_urls(*lookup.site, task.ids),
@@ -96,7 +96,7 @@ RunOutcome run_lookup(RunHost& host, const Lookup& lookup) {
 }  // namespace
 
 RunOutcome SearchUsingID_all_database(RunHost& host) {
-  return run_task(host, {"SearchUsingID_all_database", true, "IDs"}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, "IDs"}, [](TaskContext& task) {
     task.host.progress(10);
     // The four sites side by side, each at its own pace.
     task.expect_pages(All_in_DB::info_pages(task.ids), 60);
@@ -110,25 +110,23 @@ RunOutcome SearchUsingID_all_database(RunHost& host) {
 }
 
 RunOutcome SearchUsingID_HMDB(RunHost& host) {
-  return run_lookup(host, kHmdbLookup);
+  return run_lookup(host, __func__, kHmdbLookup);
 }
 RunOutcome SearchUsingID_LMDB(RunHost& host) {
-  return run_lookup(host, kLmdbLookup);
+  return run_lookup(host, __func__, kLmdbLookup);
 }
 RunOutcome SearchUsingID_YMDB(RunHost& host) {
-  return run_lookup(host, kYmdbLookup);
+  return run_lookup(host, __func__, kYmdbLookup);
 }
 RunOutcome SearchUsingID_T3DB(RunHost& host) {
-  return run_lookup(host, kT3dbLookup);
+  return run_lookup(host, __func__, kT3dbLookup);
 }
 
-// clang-format off
-void SearchUsingID_all_database_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_all_database", SearchUsingID_all_database, std::move(host)); }
-void SearchUsingID_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_HMDB", SearchUsingID_HMDB, std::move(host)); }
-void SearchUsingID_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_LMDB", SearchUsingID_LMDB, std::move(host)); }
-void SearchUsingID_YMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_YMDB", SearchUsingID_YMDB, std::move(host)); }
-void SearchUsingID_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_T3DB", SearchUsingID_T3DB, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(SearchUsingID_all_database)
+METAWEAVE_RUN_COMPANION(SearchUsingID_HMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingID_LMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingID_YMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingID_T3DB)
 
 namespace {
 std::vector<std::string> files_of(const Lookup& lookup) {
@@ -142,46 +140,36 @@ std::vector<std::string> files_of(const Lookup& lookup) {
 std::vector<RunEntry> lookup_run_entries() {
   const std::string ids(kIdsFileName);
   return {
-      {.name = "SearchUsingID_all_database",
-       .run = SearchUsingID_all_database,
-       .companion = SearchUsingID_all_database_thread,
-       .started_from = "GUI_ALL",
-       .button = "Search using IDs",
-       .command = {"lookup", "all"},
-       .database = "all databases",
-       .files = {"Meta_weave_" + ids}},
-      {.name = "SearchUsingID_HMDB",
-       .run = SearchUsingID_HMDB,
-       .companion = SearchUsingID_HMDB_thread,
-       .started_from = "GUI_HMDB",
-       .button = "Search using IDs",
-       .command = {"lookup", "hmdb"},
-       .database = "HMDB",
-       .files = files_of(kHmdbLookup)},
-      {.name = "SearchUsingID_LMDB",
-       .run = SearchUsingID_LMDB,
-       .companion = SearchUsingID_LMDB_thread,
-       .started_from = "GUI_LMDB",
-       .button = "Search using IDs",
-       .command = {"lookup", "lmdb"},
-       .database = "LMDB",
-       .files = files_of(kLmdbLookup)},
-      {.name = "SearchUsingID_YMDB",
-       .run = SearchUsingID_YMDB,
-       .companion = SearchUsingID_YMDB_thread,
-       .started_from = "GUI_YMDB",
-       .button = "Search using IDs",
-       .command = {"lookup", "ymdb"},
-       .database = "YMDB",
-       .files = files_of(kYmdbLookup)},
-      {.name = "SearchUsingID_T3DB",
-       .run = SearchUsingID_T3DB,
-       .companion = SearchUsingID_T3DB_thread,
-       .started_from = "GUI_T3DB",
-       .button = "Search using IDs",
-       .command = {"lookup", "t3db"},
-       .database = "T3DB",
-       .files = files_of(kT3dbLookup)},
+      {METAWEAVE_RUN(SearchUsingID_all_database),
+       "GUI_ALL",
+       "Search using IDs",
+       {"lookup", "all"},
+       "all databases",
+       {"Meta_weave_" + ids}},
+      {METAWEAVE_RUN(SearchUsingID_HMDB),
+       "GUI_HMDB",
+       "Search using IDs",
+       {"lookup", "hmdb"},
+       "HMDB",
+       files_of(kHmdbLookup)},
+      {METAWEAVE_RUN(SearchUsingID_LMDB),
+       "GUI_LMDB",
+       "Search using IDs",
+       {"lookup", "lmdb"},
+       "LMDB",
+       files_of(kLmdbLookup)},
+      {METAWEAVE_RUN(SearchUsingID_YMDB),
+       "GUI_YMDB",
+       "Search using IDs",
+       {"lookup", "ymdb"},
+       "YMDB",
+       files_of(kYmdbLookup)},
+      {METAWEAVE_RUN(SearchUsingID_T3DB),
+       "GUI_T3DB",
+       "Search using IDs",
+       {"lookup", "t3db"},
+       "T3DB",
+       files_of(kT3dbLookup)},
   };
 }
 

@@ -4,7 +4,8 @@
 #include <map>
 #include <set>
 
-#include "app/runs/run_table.h"
+#include "app/runs/kegg_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
 #include "charts/get_data_plot.h"
 #include "clients/HMDB.h"
@@ -83,26 +84,8 @@ ResultTable metabolites_table(const std::vector<SMPDB::MemberMapping>& mappings)
 
 }  // namespace
 
-ResultTable kegg_pathway_table(TaskContext& task,
-                               const std::vector<std::pair<std::string, std::string>>& compounds) {
-  std::vector<KEGG::Compound> asked;
-  for (const auto& [compound, accession] : compounds) asked.push_back({compound, accession});
-  // Ten compounds to a request, as KEGG's "get" takes them.
-  const std::vector<KEGG::CompoundPathways> found = KEGG::get_pathways_kegg(asked);
-  ResultTable stacked;
-  stacked.columns = {std::string("Pathway"), std::string("KEGG Compound ID")};
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    task.host.progress(60);
-    // A compound KEGG could not be asked for is no "no pathway": the run names it, with the
-    // request that failed.
-    read_or_absorb(
-        asked[i].DB_id, found[i].url, [&] { append_rows_into(stacked, found[i].get()); }, [] {});
-  }
-  return stacked;
-}
-
 RunOutcome SMPDB_run_HMDB(RunHost& host) {
-  return run_task(host, {"SMPDB_run_HMDB", true, "IDs_HMDB"}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, "IDs_HMDB"}, [](TaskContext& task) {
     task.host.progress(10);
     const Form& form = task.form();
     const std::string filter = chosen_filter(form);
@@ -215,41 +198,32 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, Fetcher
 }  // namespace
 
 RunOutcome Kegg_pathways_LMDB(RunHost& host) {
-  return kegg_run(host, "Kegg_pathways_LMDB", "IDs_LMDB", get_data_plot::Geninfo_LMDB,
-                  "Kegg Compound ID");
+  return kegg_run(host, __func__, "IDs_LMDB", get_data_plot::Geninfo_LMDB, "Kegg Compound ID");
 }
 
 RunOutcome Kegg_pathways_T3DB(RunHost& host) {
-  return kegg_run(host, "Kegg_pathways_T3DB", "IDs_T3DB", get_data_plot::Geninfo_T3DB, "KEGG ID");
+  return kegg_run(host, __func__, "IDs_T3DB", get_data_plot::Geninfo_T3DB, "KEGG ID");
 }
 
-// clang-format off
-void SMPDB_run_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SMPDB_run_HMDB", SMPDB_run_HMDB, std::move(host)); }
-void Kegg_pathways_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathways_LMDB", Kegg_pathways_LMDB, std::move(host)); }
-void Kegg_pathways_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathways_T3DB", Kegg_pathways_T3DB, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(SMPDB_run_HMDB)
+METAWEAVE_RUN_COMPANION(Kegg_pathways_LMDB)
+METAWEAVE_RUN_COMPANION(Kegg_pathways_T3DB)
 
 std::vector<RunEntry> pathway_run_entries() {
   return {
-      {"SMPDB_run_HMDB",
-       SMPDB_run_HMDB,
-       SMPDB_run_HMDB_thread,
+      {METAWEAVE_RUN(SMPDB_run_HMDB),
        "smpdb_toplevel_hmdb",
        "Run",
        {"smpdb"},
        "HMDB",
        {"SMPDB_HMDB_pathway.csv", "SMPDB_HMDB_metabolites.csv"}},
-      {"Kegg_pathways_LMDB",
-       Kegg_pathways_LMDB,
-       Kegg_pathways_LMDB_thread,
+      {METAWEAVE_RUN(Kegg_pathways_LMDB),
        "GUI_LMDB",
        "KEGG pathways",
        {"kegg", "lmdb"},
        "LMDB",
        {"Kegg_pathway.csv"}},
-      {"Kegg_pathways_T3DB",
-       Kegg_pathways_T3DB,
-       Kegg_pathways_T3DB_thread,
+      {METAWEAVE_RUN(Kegg_pathways_T3DB),
        "GUI_T3DB",
        "KEGG pathways",
        {"kegg", "t3db"},

@@ -27,13 +27,6 @@ void SMPDB_run_HMDB_thread(std::shared_ptr<RunHost> host);
 void Kegg_pathways_LMDB_thread(std::shared_ptr<RunHost> host);
 void Kegg_pathways_T3DB_thread(std::shared_ptr<RunHost> host);
 
-/// The KEGG pathways of `compounds` (compound id, accession), stacked in order, with the
-/// columns "Pathway" and "KEGG Compound ID" even when no compound has one. A compound that KEGG
-/// could not be asked for is named to the run's page source as unreadable, and the run goes
-/// on. The progress bar is set to 60 for each compound.
-ResultTable kegg_pathway_table(TaskContext& task,
-                               const std::vector<std::pair<std::string, std::string>>& compounds);
-
 struct RunEntry;
 /// The rows of the run table for these runs.
 std::vector<RunEntry> pathway_run_entries();

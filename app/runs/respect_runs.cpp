@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "app/runs/chart_look.h"
 #include "app/runs/fields.h"
-#include "app/runs/pathway_runs.h"
-#include "app/runs/run_table.h"
+#include "app/runs/kegg_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
-#include "app/runs/search_runs.h"
-#include "app/runs/visual_runs.h"
 #include "charts/peak_chart.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
@@ -34,10 +33,11 @@ ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& a
   return records;
 }
 
-// The peak charts' dpi: 600, as the window draws them; the command line may say otherwise.
+// The peak charts' dpi: the default, as the window draws them; the command line may say
+// otherwise.
 int peak_dpi(TaskContext& task) {
   const Form& form = task.form();
-  if (!form.holds(kDpiField)) return 600;
+  if (!form.holds(kDpiField)) return kDefaultDpi;
   const std::string text = trim_white_space(form.text(kDpiField));
   const auto dpi = read_whole_number(text);
   if (!dpi || *dpi < 1)
@@ -48,7 +48,7 @@ int peak_dpi(TaskContext& task) {
 }  // namespace
 
 RunOutcome SearchUsingID_respectDB(RunHost& host) {
-  return run_task(host, {"SearchUsingID_respectDB", true, kIdsColumn}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, kIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     ResultTable records = stacked_records(task, task.ids);
     task.host.progress(50);
@@ -60,7 +60,7 @@ RunOutcome SearchUsingID_respectDB(RunHost& host) {
 }
 
 RunOutcome Draw_peak_respectDB(RunHost& host) {
-  return run_task(host, {"Draw_peak_respectDB", true, kIdsColumn}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, kIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     const int dpi = peak_dpi(task);
     std::vector<std::string> pages;
@@ -98,7 +98,7 @@ RunOutcome Draw_peak_respectDB(RunHost& host) {
 }
 
 RunOutcome Search_keyword_respectDB(RunHost& host) {
-  return run_task(host, {"Search_keyword_respectDB", true}, [](TaskContext& task) {
+  return run_task(host, {__func__, true}, [](TaskContext& task) {
     task.host.progress(10);
     task.host.status("Loading");
     const Form& form = task.form();
@@ -126,7 +126,7 @@ RunOutcome Search_keyword_respectDB(RunHost& host) {
 }
 
 RunOutcome Kegg_pathway_resDB(RunHost& host) {
-  return run_task(host, {"Kegg_pathway_resDB", true, kIdsColumn}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, kIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     task.host.status("Loading");
     // Each record's linked compounds; a record read again keeps its place and takes the later
@@ -154,42 +154,32 @@ RunOutcome Kegg_pathway_resDB(RunHost& host) {
   });
 }
 
-// clang-format off
-void SearchUsingID_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingID_respectDB", SearchUsingID_respectDB, std::move(host)); }
-void Draw_peak_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Draw_peak_respectDB", Draw_peak_respectDB, std::move(host)); }
-void Search_keyword_respectDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Search_keyword_respectDB", Search_keyword_respectDB, std::move(host)); }
-void Kegg_pathway_resDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("Kegg_pathway_resDB", Kegg_pathway_resDB, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(SearchUsingID_respectDB)
+METAWEAVE_RUN_COMPANION(Draw_peak_respectDB)
+METAWEAVE_RUN_COMPANION(Search_keyword_respectDB)
+METAWEAVE_RUN_COMPANION(Kegg_pathway_resDB)
 
 std::vector<RunEntry> respect_run_entries() {
   return {
-      {"SearchUsingID_respectDB",
-       SearchUsingID_respectDB,
-       SearchUsingID_respectDB_thread,
+      {METAWEAVE_RUN(SearchUsingID_respectDB),
        "GUI_Res",
        "Search using IDs",
        {"respect", "records"},
        "ReSpect",
        {"AccData_" + std::string(kIdsFileName)}},
-      {"Draw_peak_respectDB",
-       Draw_peak_respectDB,
-       Draw_peak_respectDB_thread,
+      {METAWEAVE_RUN(Draw_peak_respectDB),
        "GUI_Res",
        "Draw peaks",
        {"respect", "peaks"},
        "ReSpect",
        {"ACCESSION.png"}},
-      {"Search_keyword_respectDB",
-       Search_keyword_respectDB,
-       Search_keyword_respectDB_thread,
+      {METAWEAVE_RUN(Search_keyword_respectDB),
        "Keyword_toplevel_res",
        "Search",
        {"respect", "keyword"},
        "ReSpect",
        {"Keyword.csv"}},
-      {"Kegg_pathway_resDB",
-       Kegg_pathway_resDB,
-       Kegg_pathway_resDB_thread,
+      {METAWEAVE_RUN(Kegg_pathway_resDB),
        "GUI_Res",
        "KEGG pathways",
        {"kegg", "respect"},

@@ -4,33 +4,13 @@
 // writes) and the tests read. A run is added by adding its row to the table of its kind (see
 // CONTRIBUTING.md); nothing else keeps a list of runs.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/runs/run_host.h"
-#include "app/runs/task_frame.h"
+#include "app/runs/run_entry.h"
 
 namespace metaweave {
-
-using RunFunction = RunOutcome (*)(RunHost&);
-using RunCompanion = void (*)(std::shared_ptr<RunHost>);
-
-/// In a file name of the table, the IDs file's base name (extension included).
-inline constexpr std::string_view kIdsFileName = "{ids}";
-
-struct RunEntry {
-  const char* name = "";  // "SearchUsingID_HMDB"
-  RunFunction run = nullptr;
-  RunCompanion companion = nullptr;  // "SearchUsingID_HMDB_thread"
-  const char* started_from = "";     // object name of the window or dialog holding its button
-  const char* button = "";           // the button's text
-  std::vector<std::string>
-      command;                // the metaweave-cli subcommand and its database: {"lookup", "hmdb"}
-  const char* database = "";  // "HMDB", or "all databases"
-  std::vector<std::string> files;  // in the order written; kIdsFileName stands for the IDs file
-};
 
 /// Every run, grouped by kind, each group in the order of its windows.
 const std::vector<RunEntry>& run_table();

@@ -25,3 +25,10 @@ void start_run_thread(const char* name, Run run, std::shared_ptr<RunHost> host) 
 }
 
 }  // namespace metaweave
+
+/// Defines RUN_thread, the companion of the run function RUN: it starts RUN on a thread of its
+/// own, under way under RUN's name.
+#define METAWEAVE_RUN_COMPANION(run)                            \
+  void run##_thread(std::shared_ptr<metaweave::RunHost> host) { \
+    metaweave::start_run_thread(#run, run, std::move(host));    \
+  }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/runs/fields.h"
-#include "app/runs/run_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
 #include "clients/All_in_DB.h"
 #include "clients/core/csv.h"
@@ -98,20 +98,20 @@ RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searche
 }  // namespace
 
 RunOutcome SearchUsingQuery_HMDB(RunHost& host) {
-  return query_run(host, "SearchUsingQuery_HMDB", kHmdbSearches, "Search.csv");
+  return query_run(host, __func__, kHmdbSearches, "Search.csv");
 }
 RunOutcome SearchUsingQuery_LMDB(RunHost& host) {
-  return query_run(host, "SearchUsingQuery_LMDB", kLmdbSearches, "txtsearch.csv");
+  return query_run(host, __func__, kLmdbSearches, "txtsearch.csv");
 }
 RunOutcome SearchUsingQuery_YMDB(RunHost& host) {
-  return query_run(host, "SearchUsingQuery_YMDB", kYmdbSearches, "txtsearch.csv");
+  return query_run(host, __func__, kYmdbSearches, "txtsearch.csv");
 }
 RunOutcome SearchUsingQuery_T3DB(RunHost& host) {
-  return query_run(host, "SearchUsingQuery_T3DB", kT3dbSearches, "txtsearch.csv");
+  return query_run(host, __func__, kT3dbSearches, "txtsearch.csv");
 }
 
 RunOutcome SearchUsingQuery_all_database(RunHost& host) {
-  return run_task(host, {"SearchUsingQuery_all_database"}, [](TaskContext& task) {
+  return run_task(host, {__func__}, [](TaskContext& task) {
     task.host.progress(10);
     const std::string query = trim_white_space(task.form().text(kQueryField));
     if (query.empty()) throw InputRejected("Please insert a search query");
@@ -127,29 +127,27 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
 }
 
 RunOutcome ChemQuery_HMBB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_HMBB_run", kHmdbSearches);
+  return mass_run(host, __func__, kHmdbSearches);
 }
 RunOutcome ChemQuery_LMBB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_LMBB_run", kLmdbSearches);
+  return mass_run(host, __func__, kLmdbSearches);
 }
 RunOutcome ChemQuery_YMDB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_YMDB_run", kYmdbSearches);
+  return mass_run(host, __func__, kYmdbSearches);
 }
 RunOutcome ChemQuery_T3DB_run(RunHost& host) {
-  return mass_run(host, "ChemQuery_T3DB_run", kT3dbSearches);
+  return mass_run(host, __func__, kT3dbSearches);
 }
 
-// clang-format off
-void SearchUsingQuery_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingQuery_HMDB", SearchUsingQuery_HMDB, std::move(host)); }
-void SearchUsingQuery_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingQuery_LMDB", SearchUsingQuery_LMDB, std::move(host)); }
-void SearchUsingQuery_YMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingQuery_YMDB", SearchUsingQuery_YMDB, std::move(host)); }
-void SearchUsingQuery_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingQuery_T3DB", SearchUsingQuery_T3DB, std::move(host)); }
-void SearchUsingQuery_all_database_thread(std::shared_ptr<RunHost> host) { start_run_thread("SearchUsingQuery_all_database", SearchUsingQuery_all_database, std::move(host)); }
-void ChemQuery_HMBB_run_thread(std::shared_ptr<RunHost> host) { start_run_thread("ChemQuery_HMBB_run", ChemQuery_HMBB_run, std::move(host)); }
-void ChemQuery_LMBB_run_thread(std::shared_ptr<RunHost> host) { start_run_thread("ChemQuery_LMBB_run", ChemQuery_LMBB_run, std::move(host)); }
-void ChemQuery_YMDB_run_thread(std::shared_ptr<RunHost> host) { start_run_thread("ChemQuery_YMDB_run", ChemQuery_YMDB_run, std::move(host)); }
-void ChemQuery_T3DB_run_thread(std::shared_ptr<RunHost> host) { start_run_thread("ChemQuery_T3DB_run", ChemQuery_T3DB_run, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(SearchUsingQuery_HMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingQuery_LMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingQuery_YMDB)
+METAWEAVE_RUN_COMPANION(SearchUsingQuery_T3DB)
+METAWEAVE_RUN_COMPANION(SearchUsingQuery_all_database)
+METAWEAVE_RUN_COMPANION(ChemQuery_HMBB_run)
+METAWEAVE_RUN_COMPANION(ChemQuery_LMBB_run)
+METAWEAVE_RUN_COMPANION(ChemQuery_YMDB_run)
+METAWEAVE_RUN_COMPANION(ChemQuery_T3DB_run)
 
 std::vector<RunEntry> search_run_entries() {
   const auto row = [](const char* name, RunFunction run, RunCompanion companion, const char* dialog,
@@ -158,25 +156,24 @@ std::vector<RunEntry> search_run_entries() {
     return RunEntry{name, run, companion, dialog, button, std::move(command), database, {file}};
   };
   return {
-      row("SearchUsingQuery_all_database", SearchUsingQuery_all_database,
-          SearchUsingQuery_all_database_thread, "tesxt_toplevel_all", "Search", {"search", "all"},
-          "all databases", "txtsearch_Metaweave.csv"),
-      row("SearchUsingQuery_HMDB", SearchUsingQuery_HMDB, SearchUsingQuery_HMDB_thread,
-          "search_toplevel_hmdb", "Run", {"search", "hmdb"}, "HMDB", "Search.csv"),
-      row("SearchUsingQuery_LMDB", SearchUsingQuery_LMDB, SearchUsingQuery_LMDB_thread,
-          "search_toplevel_lmdb", "Run", {"search", "lmdb"}, "LMDB", "txtsearch.csv"),
-      row("SearchUsingQuery_YMDB", SearchUsingQuery_YMDB, SearchUsingQuery_YMDB_thread,
-          "search_toplevel_ymdb", "Run", {"search", "ymdb"}, "YMDB", "txtsearch.csv"),
-      row("SearchUsingQuery_T3DB", SearchUsingQuery_T3DB, SearchUsingQuery_T3DB_thread,
-          "search_toplevel_t3db", "Run", {"search", "t3db"}, "T3DB", "txtsearch.csv"),
-      row("ChemQuery_HMBB_run", ChemQuery_HMBB_run, ChemQuery_HMBB_run_thread,
-          "ChemQuery_toplevel_hmdb", "Run", {"mass", "hmdb"}, "HMDB", "ChemQuery.csv"),
-      row("ChemQuery_LMBB_run", ChemQuery_LMBB_run, ChemQuery_LMBB_run_thread,
-          "ChemQuery_toplevel_lmdb", "Run", {"mass", "lmdb"}, "LMDB", "ChemQuery.csv"),
-      row("ChemQuery_YMDB_run", ChemQuery_YMDB_run, ChemQuery_YMDB_run_thread,
-          "ChemQuery_toplevel_ymdb", "Run", {"mass", "ymdb"}, "YMDB", "ChemQuery.csv"),
-      row("ChemQuery_T3DB_run", ChemQuery_T3DB_run, ChemQuery_T3DB_run_thread,
-          "ChemQuery_toplevel_t3db", "Run", {"mass", "t3db"}, "T3DB", "ChemQuery.csv"),
+      row(METAWEAVE_RUN(SearchUsingQuery_all_database), "tesxt_toplevel_all", "Search",
+          {"search", "all"}, "all databases", "txtsearch_Metaweave.csv"),
+      row(METAWEAVE_RUN(SearchUsingQuery_HMDB), "search_toplevel_hmdb", "Run", {"search", "hmdb"},
+          "HMDB", "Search.csv"),
+      row(METAWEAVE_RUN(SearchUsingQuery_LMDB), "search_toplevel_lmdb", "Run", {"search", "lmdb"},
+          "LMDB", "txtsearch.csv"),
+      row(METAWEAVE_RUN(SearchUsingQuery_YMDB), "search_toplevel_ymdb", "Run", {"search", "ymdb"},
+          "YMDB", "txtsearch.csv"),
+      row(METAWEAVE_RUN(SearchUsingQuery_T3DB), "search_toplevel_t3db", "Run", {"search", "t3db"},
+          "T3DB", "txtsearch.csv"),
+      row(METAWEAVE_RUN(ChemQuery_HMBB_run), "ChemQuery_toplevel_hmdb", "Run", {"mass", "hmdb"},
+          "HMDB", "ChemQuery.csv"),
+      row(METAWEAVE_RUN(ChemQuery_LMBB_run), "ChemQuery_toplevel_lmdb", "Run", {"mass", "lmdb"},
+          "LMDB", "ChemQuery.csv"),
+      row(METAWEAVE_RUN(ChemQuery_YMDB_run), "ChemQuery_toplevel_ymdb", "Run", {"mass", "ymdb"},
+          "YMDB", "ChemQuery.csv"),
+      row(METAWEAVE_RUN(ChemQuery_T3DB_run), "ChemQuery_toplevel_t3db", "Run", {"mass", "t3db"},
+          "T3DB", "ChemQuery.csv"),
   };
 }
 

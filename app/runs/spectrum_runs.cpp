@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "app/runs/fields.h"
-#include "app/runs/run_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
-#include "app/runs/search_runs.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
@@ -131,24 +130,23 @@ ListField read_adducts_or_peaks(const std::string& text) {
 }
 
 // clang-format off
-RunOutcome LCMS_run_HMDB(RunHost& host) { return ms_run(host, "LCMS_run_HMDB", kHmdbSearches); }
-RunOutcome LCMS_run_LMDB(RunHost& host) { return ms_run(host, "LCMS_run_LMDB", kLmdbSearches); }
-RunOutcome LCMS_run_YMDB(RunHost& host) { return ms_run(host, "LCMS_run_YMDB", kYmdbSearches); }
-RunOutcome LCMS_run_T3DB(RunHost& host) { return ms_run(host, "LCMS_run_T3DB", kT3dbSearches); }
-RunOutcome LCMSMS_run_HMDB(RunHost& host) { return msms_run(host, "LCMSMS_run_HMDB", kHmdbSearches); }
-RunOutcome LCMSMS_run_LMDB(RunHost& host) { return msms_run(host, "LCMSMS_run_LMDB", kLmdbSearches); }
-RunOutcome LCMSMS_run_YMDB(RunHost& host) { return msms_run(host, "LCMSMS_run_YMDB", kYmdbSearches); }
-RunOutcome LCMSMS_run_T3DB(RunHost& host) { return msms_run(host, "LCMSMS_run_T3DB", kT3dbSearches); }
+RunOutcome LCMS_run_HMDB(RunHost& host) { return ms_run(host, __func__, kHmdbSearches); }
+RunOutcome LCMS_run_LMDB(RunHost& host) { return ms_run(host, __func__, kLmdbSearches); }
+RunOutcome LCMS_run_YMDB(RunHost& host) { return ms_run(host, __func__, kYmdbSearches); }
+RunOutcome LCMS_run_T3DB(RunHost& host) { return ms_run(host, __func__, kT3dbSearches); }
+RunOutcome LCMSMS_run_HMDB(RunHost& host) { return msms_run(host, __func__, kHmdbSearches); }
+RunOutcome LCMSMS_run_LMDB(RunHost& host) { return msms_run(host, __func__, kLmdbSearches); }
+RunOutcome LCMSMS_run_YMDB(RunHost& host) { return msms_run(host, __func__, kYmdbSearches); }
+RunOutcome LCMSMS_run_T3DB(RunHost& host) { return msms_run(host, __func__, kT3dbSearches); }
 
-void LCMS_run_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMS_run_HMDB", LCMS_run_HMDB, std::move(host)); }
-void LCMS_run_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMS_run_LMDB", LCMS_run_LMDB, std::move(host)); }
-void LCMS_run_YMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMS_run_YMDB", LCMS_run_YMDB, std::move(host)); }
-void LCMS_run_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMS_run_T3DB", LCMS_run_T3DB, std::move(host)); }
-void LCMSMS_run_HMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMSMS_run_HMDB", LCMSMS_run_HMDB, std::move(host)); }
-void LCMSMS_run_LMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMSMS_run_LMDB", LCMSMS_run_LMDB, std::move(host)); }
-void LCMSMS_run_YMDB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMSMS_run_YMDB", LCMSMS_run_YMDB, std::move(host)); }
-void LCMSMS_run_T3DB_thread(std::shared_ptr<RunHost> host) { start_run_thread("LCMSMS_run_T3DB", LCMSMS_run_T3DB, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(LCMS_run_HMDB)
+METAWEAVE_RUN_COMPANION(LCMS_run_LMDB)
+METAWEAVE_RUN_COMPANION(LCMS_run_YMDB)
+METAWEAVE_RUN_COMPANION(LCMS_run_T3DB)
+METAWEAVE_RUN_COMPANION(LCMSMS_run_HMDB)
+METAWEAVE_RUN_COMPANION(LCMSMS_run_LMDB)
+METAWEAVE_RUN_COMPANION(LCMSMS_run_YMDB)
+METAWEAVE_RUN_COMPANION(LCMSMS_run_T3DB)
 
 std::vector<RunEntry> spectrum_run_entries() {
   const auto row = [](const char* name, RunFunction run, RunCompanion companion, const char* dialog,
@@ -159,21 +157,21 @@ std::vector<RunEntry> spectrum_run_entries() {
     return RunEntry{name, run, companion, dialog, "Run", {command, db}, database, {file}};
   };
   return {
-      row("LCMS_run_HMDB", LCMS_run_HMDB, LCMS_run_HMDB_thread, "LCMS_toplevel_hmdb", "ms", "HMDB",
+      row(METAWEAVE_RUN(LCMS_run_HMDB), "LCMS_toplevel_hmdb", "ms", "HMDB",
           "LCMS.csv"),
-      row("LCMS_run_LMDB", LCMS_run_LMDB, LCMS_run_LMDB_thread, "LCMS_toplevel_lmdb", "ms", "LMDB",
+      row(METAWEAVE_RUN(LCMS_run_LMDB), "LCMS_toplevel_lmdb", "ms", "LMDB",
           "LCMS.csv"),
-      row("LCMS_run_YMDB", LCMS_run_YMDB, LCMS_run_YMDB_thread, "LCMS_toplevel_ymdb", "ms", "YMDB",
+      row(METAWEAVE_RUN(LCMS_run_YMDB), "LCMS_toplevel_ymdb", "ms", "YMDB",
           "LCMS.csv"),
-      row("LCMS_run_T3DB", LCMS_run_T3DB, LCMS_run_T3DB_thread, "LCMS_toplevel_t3db", "ms", "T3DB",
+      row(METAWEAVE_RUN(LCMS_run_T3DB), "LCMS_toplevel_t3db", "ms", "T3DB",
           "LCMS.csv"),
-      row("LCMSMS_run_HMDB", LCMSMS_run_HMDB, LCMSMS_run_HMDB_thread, "LCMSMS_toplevel_hmdb",
+      row(METAWEAVE_RUN(LCMSMS_run_HMDB), "LCMSMS_toplevel_hmdb",
           "msms", "HMDB", "LCMSMS.csv"),
-      row("LCMSMS_run_LMDB", LCMSMS_run_LMDB, LCMSMS_run_LMDB_thread, "LCMSMS_toplevel_lmdb",
+      row(METAWEAVE_RUN(LCMSMS_run_LMDB), "LCMSMS_toplevel_lmdb",
           "msms", "LMDB", "LCMSMS.csv"),
-      row("LCMSMS_run_YMDB", LCMSMS_run_YMDB, LCMSMS_run_YMDB_thread, "LCMSMS_toplevel_ymdb",
+      row(METAWEAVE_RUN(LCMSMS_run_YMDB), "LCMSMS_toplevel_ymdb",
           "msms", "YMDB", "LCMSMS.csv"),
-      row("LCMSMS_run_T3DB", LCMSMS_run_T3DB, LCMSMS_run_T3DB_thread, "LCMSMS_toplevel_t3db",
+      row(METAWEAVE_RUN(LCMSMS_run_T3DB), "LCMSMS_toplevel_t3db",
           "msms", "T3DB", "LCMSMS.csv"),
   };
 }

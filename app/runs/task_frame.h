@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runs/run_entry.h"
 #include "app/runs/run_host.h"
 
 namespace metaweave {
@@ -85,14 +86,6 @@ struct TaskContext {
 class InputRejected : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-enum class RunOutcome {
-  Refused,    // no output folder: only the "Error" box was shown
-  Rejected,   // the run's own input check failed: its "Error" box was shown
-  Cancelled,  // the IDs file chooser was cancelled: "Loading" stays, nothing written
-  Failed,     // a failure stopped the run; what it wrote stays
-  Done,       // the "Result" box was shown
 };
 
 /// Runs the frame around `work`. `work` sets its own progress values and, at its end, progress

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "app/runs/fields.h"
-#include "app/runs/run_table.h"
+#include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
 #include "charts/figure/color.h"
 #include "charts/figure/image_file.h"
@@ -52,7 +52,7 @@ const std::vector<std::string>& accessions(TaskContext& task, const char* missin
 ChartSettings read_settings(const Form& form) {
   ChartSettings s;
   s.style = trim_white_space(form.text(kStyleField));
-  if (s.style.empty()) s.style = plotDB::kPastel;
+  if (s.style.empty()) s.style = kDefaultChartLook.style;
   const std::string dpi = trim_white_space(form.text(kDpiField));
   if (!dpi.empty()) {
     const auto value = read_whole_number(dpi);
@@ -60,7 +60,7 @@ ChartSettings read_settings(const Form& form) {
     s.dpi = *value;
   }
   s.color = trim_white_space(form.text(kColorField));
-  if (s.color.empty()) s.color = "blue";
+  if (s.color.empty()) s.color = kDefaultChartLook.color;
   s.transparent = form.checked(kTransparentField);
   return s;
 }
@@ -366,7 +366,7 @@ std::vector<PredictedValues> gather_predicted(const std::vector<ResultTable>& ta
 }
 
 RunOutcome HMDB_plots(RunHost& host) {
-  return run_task(host, {"HMDB_plots"}, [](TaskContext& task) {
+  return run_task(host, {__func__}, [](TaskContext& task) {
     // Each section boxes its own result.
     task.boxes_own_results = true;
     const std::vector<std::string>& ids = accessions(
@@ -432,27 +432,27 @@ RunOutcome HMDB_plots(RunHost& host) {
 
 RunOutcome LMDB_plots(RunHost& host) {
   return single_site_run(
-      host, "LMDB_plots",
+      host, __func__,
       "Please insert the CSV file that contains your IDs with column name (IDs_LMDB)",
       data::Geninfo_LMDB, {{&kBioTisslocLmdb, {30, 40}}});
 }
 
 RunOutcome YMDB_plots(RunHost& host) {
   return single_site_run(
-      host, "YMDB_plots",
+      host, __func__,
       "Please insert the CSV file that contains your IDs with column name (IDs_YMDB)",
       data::Geninfo_YMDB, {{&kCelllocYmdb, {30, 40}}});
 }
 
 RunOutcome T3DB_plots(RunHost& host) {
   return single_site_run(
-      host, "T3DB_plots",
+      host, __func__,
       "Please insert the CSV file that contains your IDs with column name (IDs_T3DB)",
       data::Geninfo_T3DB, {{&kCelllocT3db, {30, 40}}, {&kTisslocT3db, {30, 70}}});
 }
 
 RunOutcome plot_metaweave1(RunHost& host) {
-  return run_task(host, {"plot_metaweave1"}, [](TaskContext& task) {
+  return run_task(host, {__func__}, [](TaskContext& task) {
     // An empty list passes: the charts then have nothing to draw, which fails them.
     const std::vector<std::string>& ids =
         accessions(task, "Please insert the CSV file that contains your IDs", true);
@@ -483,13 +483,11 @@ RunOutcome plot_metaweave1(RunHost& host) {
   });
 }
 
-// clang-format off
-void HMDB_plots_thread(std::shared_ptr<RunHost> host) { start_run_thread("HMDB_plots", HMDB_plots, std::move(host)); }
-void LMDB_plots_thread(std::shared_ptr<RunHost> host) { start_run_thread("LMDB_plots", LMDB_plots, std::move(host)); }
-void YMDB_plots_thread(std::shared_ptr<RunHost> host) { start_run_thread("YMDB_plots", YMDB_plots, std::move(host)); }
-void T3DB_plots_thread(std::shared_ptr<RunHost> host) { start_run_thread("T3DB_plots", T3DB_plots, std::move(host)); }
-void plot_metaweave1_thread(std::shared_ptr<RunHost> host) { start_run_thread("plot_metaweave1", plot_metaweave1, std::move(host)); }
-// clang-format on
+METAWEAVE_RUN_COMPANION(HMDB_plots)
+METAWEAVE_RUN_COMPANION(LMDB_plots)
+METAWEAVE_RUN_COMPANION(YMDB_plots)
+METAWEAVE_RUN_COMPANION(T3DB_plots)
+METAWEAVE_RUN_COMPANION(plot_metaweave1)
 
 std::vector<RunEntry> visual_run_entries() {
   const std::vector<std::string> predicted{"Predicted_Propertie(Water_Solubility1).png", "pKa.png",
@@ -498,41 +496,31 @@ std::vector<RunEntry> visual_run_entries() {
                                 "BioF.png",  "BioSloc.png", "Cellloc.png", "Tissloc.png"};
   hmdb.insert(hmdb.end(), predicted.begin(), predicted.end());
   return {
-      {"HMDB_plots",
-       HMDB_plots,
-       HMDB_plots_thread,
+      {METAWEAVE_RUN(HMDB_plots),
        "visualize_toplevel_hmdb",
        "Run",
        {"visualize", "hmdb"},
        "HMDB",
        hmdb},
-      {"LMDB_plots",
-       LMDB_plots,
-       LMDB_plots_thread,
+      {METAWEAVE_RUN(LMDB_plots),
        "visualize_toplevel_lmdb",
        "Run",
        {"visualize", "lmdb"},
        "LMDB",
        {"BioTissloc.png"}},
-      {"YMDB_plots",
-       YMDB_plots,
-       YMDB_plots_thread,
+      {METAWEAVE_RUN(YMDB_plots),
        "visualize_toplevel_ymdb",
        "Run",
        {"visualize", "ymdb"},
        "YMDB",
        {"Cellloc.png"}},
-      {"T3DB_plots",
-       T3DB_plots,
-       T3DB_plots_thread,
+      {METAWEAVE_RUN(T3DB_plots),
        "visualize_toplevel_t3db",
        "Run",
        {"visualize", "t3db"},
        "T3DB",
        {"Cellloc.png", "Tissloc.png"}},
-      {"plot_metaweave1",
-       plot_metaweave1,
-       plot_metaweave1_thread,
+      {METAWEAVE_RUN(plot_metaweave1),
        "visualize_toplevel_all_data_base",
        "Run",
        {"visualize", "all"},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runs/chart_look.h"
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
 #include "charts/figure/figure.h"
@@ -17,10 +18,6 @@ namespace metaweave {
 
 // The fields of the dialogs, by the names the dialogs give them and the command line fills.
 inline constexpr const char* kIdsListField = "IDs";  // the list "Import IDs" loaded
-inline constexpr const char* kStyleField = "Style";
-inline constexpr const char* kDpiField = "dpi";
-inline constexpr const char* kColorField = "Color";
-inline constexpr const char* kTransparentField = "Transparent";
 // The HMDB dialog's three sections.
 inline constexpr const char* kDispositionField = "Disposition";
 inline constexpr const char* kBiologicalField = "Biological Properties";
@@ -28,9 +25,9 @@ inline constexpr const char* kPredictedPropertiesField = "Predicted Properties";
 
 /// The chart settings of a dialog as the renderers take them.
 struct ChartSettings {
-  std::string style;  // blanks around removed; the pastel style when empty
-  int dpi = 600;      // a whole number, blanks around allowed; 600 when empty
-  std::string color;  // blanks around removed; "blue" when empty
+  std::string style;      // blanks around removed; the default look's when empty
+  int dpi = kDefaultDpi;  // a whole number, blanks around allowed; the default when empty
+  std::string color;      // blanks around removed; the default look's when empty
   bool transparent = false;
 };
 

@@ -1,6 +1,7 @@
 // The run table against the runs it names: every row refuses without a folder, through its run
 // and through its companion; every lookup writes exactly the files its row lists.
 #include "app/runs/run_table.h"
+#include "app/runs/task_frame.h"
 
 #include <gtest/gtest.h>
 
