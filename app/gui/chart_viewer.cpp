@@ -20,7 +20,7 @@
 
 #include "app/gui/chart_image.h"
 #include "app/gui/dialogs.h"
-#include "app/gui/run_window.h"
+#include "app/gui/images.h"
 
 namespace metaweave::gui {
 

@@ -11,10 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/gui/gui_run_host.h"
-#include "app/gui/run_window.h"
+#include "app/gui/images.h"
 #include "app/gui/status_panel.h"
-#include "app/runs/run_table.h"
 
 namespace metaweave::gui {
 
@@ -104,19 +102,7 @@ void FormDialog::add_item(QGridLayout* grid, const DialogItem& item, Actions& ac
       auto* button = new QPushButton(item.text, this);
       button->setObjectName(item.text);
       if (item.characters) button->setFixedWidth(character_width(*button, item.characters));
-      const std::string dialog = objectName().toStdString();
-      if (const RunEntry* run = run_started_by(dialog, item.text.toStdString())) {
-        const RunCompanion companion = run->companion;
-        std::vector<std::string> charts;
-        for (const std::string& file : run->files)
-          if (file.ends_with(".png")) charts.push_back(file);
-        connect(button, &QPushButton::clicked, this, [this, companion, charts] {
-          if (!panel_) return;
-          auto host = std::make_shared<GuiRunHost>(panel_, this);
-          if (!charts.empty()) host->offer_charts_after_result(charts);
-          companion(std::move(host));
-        });
-      } else if (auto it = actions.find(item.text); it != actions.end()) {
+      if (auto it = actions.find(item.text); it != actions.end()) {
         auto action = it->second;
         connect(button, &QPushButton::clicked, this, [this, action] { action(*this); });
       } else {

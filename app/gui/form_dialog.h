@@ -21,7 +21,8 @@ namespace metaweave::gui {
 class FormDialog : public QWidget {
   Q_OBJECT
  public:
-  /// The dialog's own actions, by button text ("Import IDs"); they run on the UI thread.
+  /// What the dialog's buttons do, by button text ("Run", "Import IDs"), on the UI thread; a
+  /// button without an action is greyed out. The Run actions come from the dialog catalogue.
   using Actions = std::map<QString, std::function<void(FormDialog&)>>;
 
   /// `reports_to` is the panel of the window that opened the dialog.

@@ -9,4 +9,8 @@ QString image_path(const QString& name) {
   return found ? QString::fromStdString(found->string()) : QString();
 }
 
+QIcon window_icon() {
+  return QIcon(image_path("logo.v1.ico"));
+}
+
 }  // namespace metaweave::gui

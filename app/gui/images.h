@@ -3,6 +3,7 @@
 // (app/demo/demo_mode.h) says: only in METAWEAVE_DATA_DIR where that is set; otherwise as
 // installed beside the executable, in the build folder, or in the working directory.
 
+#include <QIcon>
 #include <QString>
 
 namespace metaweave::gui {
@@ -10,5 +11,8 @@ namespace metaweave::gui {
 /// The path of the image `name` in the first logo folder that holds it; empty when none does,
 /// so that a missing image shows as an empty button.
 QString image_path(const QString& name);
+
+/// The window icon of every window and dialog.
+QIcon window_icon();
 
 }  // namespace metaweave::gui

@@ -1,6 +1,6 @@
 #include "app/gui/pathway_dialogs.h"
 
-#include "app/gui/run_window.h"
+#include "app/gui/dialog_catalogue.h"
 #include "app/runs/pathway_runs.h"
 
 namespace metaweave::gui {
@@ -43,15 +43,19 @@ DialogDesign smpdb_dialog() {
                 box(kSmpdbMembersField, "Get all metabolites involved", 1)}};
 }
 
+const DialogCatalogue& catalogue() {
+  static const DialogCatalogue one({smpdb_dialog()});
+  return one;
+}
+
 }  // namespace
 
 const DialogDesign& smpdb_dialog_design() {
-  static const DialogDesign design = smpdb_dialog();
-  return design;
+  return catalogue().design("smpdb_toplevel_hmdb");
 }
 
-FormDialog* smpdb_toplevel_hmdb(RunWindow& from) {
-  return open_dialog(smpdb_dialog_design(), from.panel());
+FormDialog* smpdb_toplevel_hmdb(StatusPanel& panel) {
+  return catalogue().open(__func__, panel);
 }
 
 }  // namespace metaweave::gui

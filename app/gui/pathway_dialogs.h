@@ -6,9 +6,9 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
-FormDialog* smpdb_toplevel_hmdb(RunWindow& from);
+FormDialog* smpdb_toplevel_hmdb(StatusPanel& panel);
 
 /// Its design, for the tests of its grid.
 const DialogDesign& smpdb_dialog_design();

@@ -1,6 +1,6 @@
 #include "app/gui/respect_dialogs.h"
 
-#include "app/gui/run_window.h"
+#include "app/gui/dialog_catalogue.h"
 #include "app/runs/respect_runs.h"
 
 namespace metaweave::gui {
@@ -31,15 +31,19 @@ DialogDesign keyword_dialog() {
   return design;
 }
 
+const DialogCatalogue& catalogue() {
+  static const DialogCatalogue one({keyword_dialog()});
+  return one;
+}
+
 }  // namespace
 
 const DialogDesign& respect_dialog_design() {
-  static const DialogDesign design = keyword_dialog();
-  return design;
+  return catalogue().design("Keyword_toplevel_res");
 }
 
-FormDialog* Keyword_toplevel_res(RunWindow& from) {
-  return open_dialog(respect_dialog_design(), from.panel());
+FormDialog* Keyword_toplevel_res(StatusPanel& panel) {
+  return catalogue().open(__func__, panel);
 }
 
 }  // namespace metaweave::gui

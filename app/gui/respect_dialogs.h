@@ -6,9 +6,9 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
-FormDialog* Keyword_toplevel_res(RunWindow& from);
+FormDialog* Keyword_toplevel_res(StatusPanel& panel);
 
 /// Its design, for the tests of its grid.
 const DialogDesign& respect_dialog_design();

@@ -72,16 +72,12 @@ int RunWindow::progress_value() const {
   return panel_->progress_value();
 }
 
-QIcon window_icon() {
-  return QIcon(image_path("logo.v1.ico"));
-}
-
 namespace {
 
 // A button that opens its dialog, reporting to the window.
-template <FormDialog* (*Open)(RunWindow&)>
+template <FormDialog* (*Open)(StatusPanel&)>
 void opens(RunWindow& window) {
-  Open(window);
+  Open(*window.panel());
 }
 
 // The status label and bar of the database windows: lower right, 10 pixels of vertical and 5 of

@@ -66,7 +66,4 @@ RunWindow* open_respect_window();
 /// The designs of those windows, by object name, for the tests of their grids.
 const std::vector<WindowDesign>& window_designs();
 
-/// The window icon of every window.
-QIcon window_icon();
-
 }  // namespace metaweave::gui

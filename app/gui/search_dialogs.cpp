@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/gui/run_window.h"
+#include "app/gui/dialog_catalogue.h"
 #include "app/runs/search_runs.h"
 
 namespace metaweave::gui {
@@ -88,44 +88,35 @@ DialogDesign mass_dialog(const char* name, const char* title, bool status) {
   return design;
 }
 
-const std::map<QString, DialogDesign>& designs() {
-  static const std::map<QString, DialogDesign> all = [] {
-    std::map<QString, DialogDesign> d;
-    for (DialogDesign design :
-         {hmdb_query_dialog(), query_dialog("search_toplevel_lmdb", "RUVIrazer", 60, 2, "Run", 2),
-          query_dialog("search_toplevel_ymdb", "DIZUdaruv", 60, 2, "Run", 2),
-          query_dialog("search_toplevel_t3db", "Z3UVizodi", 60, 3, "Run", 3),
-          query_dialog("tesxt_toplevel_all", "Metaweave", 60, 3, "Search", 1),
-          mass_dialog("ChemQuery_toplevel_hmdb", "VOZEvedid", true),
-          mass_dialog("ChemQuery_toplevel_lmdb", "RUVIrazer", true),
-          mass_dialog("ChemQuery_toplevel_ymdb", "DIZUdaruv", false),
-          mass_dialog("ChemQuery_toplevel_t3db", "Z3UVizodi", false)})
-      d.emplace(design.object_name, design);
-    return d;
-  }();
+const DialogCatalogue& catalogue() {
+  static const DialogCatalogue all(std::vector<DialogDesign>{
+      hmdb_query_dialog(), query_dialog("search_toplevel_lmdb", "RUVIrazer", 60, 2, "Run", 2),
+      query_dialog("search_toplevel_ymdb", "DIZUdaruv", 60, 2, "Run", 2),
+      query_dialog("search_toplevel_t3db", "Z3UVizodi", 60, 3, "Run", 3),
+      query_dialog("tesxt_toplevel_all", "Metaweave", 60, 3, "Search", 1),
+      mass_dialog("ChemQuery_toplevel_hmdb", "VOZEvedid", true),
+      mass_dialog("ChemQuery_toplevel_lmdb", "RUVIrazer", true),
+      mass_dialog("ChemQuery_toplevel_ymdb", "DIZUdaruv", false),
+      mass_dialog("ChemQuery_toplevel_t3db", "Z3UVizodi", false)});
   return all;
-}
-
-FormDialog* open_design(const char* name, RunWindow& from) {
-  return open_dialog(designs().at(name), from.panel());
 }
 
 }  // namespace
 
 const DialogDesign& search_dialog_design(const QString& object_name) {
-  return designs().at(object_name);
+  return catalogue().design(object_name);
 }
 
 // clang-format off
-FormDialog* search_toplevel_hmdb(RunWindow& from) { return open_design("search_toplevel_hmdb", from); }
-FormDialog* search_toplevel_lmdb(RunWindow& from) { return open_design("search_toplevel_lmdb", from); }
-FormDialog* search_toplevel_ymdb(RunWindow& from) { return open_design("search_toplevel_ymdb", from); }
-FormDialog* search_toplevel_t3db(RunWindow& from) { return open_design("search_toplevel_t3db", from); }
-FormDialog* tesxt_toplevel_all(RunWindow& from) { return open_design("tesxt_toplevel_all", from); }
-FormDialog* ChemQuery_toplevel_hmdb(RunWindow& from) { return open_design("ChemQuery_toplevel_hmdb", from); }
-FormDialog* ChemQuery_toplevel_lmdb(RunWindow& from) { return open_design("ChemQuery_toplevel_lmdb", from); }
-FormDialog* ChemQuery_toplevel_ymdb(RunWindow& from) { return open_design("ChemQuery_toplevel_ymdb", from); }
-FormDialog* ChemQuery_toplevel_t3db(RunWindow& from) { return open_design("ChemQuery_toplevel_t3db", from); }
+FormDialog* search_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* search_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* search_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* search_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* tesxt_toplevel_all(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* ChemQuery_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* ChemQuery_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* ChemQuery_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* ChemQuery_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
 // clang-format on
 
 }  // namespace metaweave::gui

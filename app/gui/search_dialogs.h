@@ -6,17 +6,17 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
-FormDialog* search_toplevel_hmdb(RunWindow& from);
-FormDialog* search_toplevel_lmdb(RunWindow& from);
-FormDialog* search_toplevel_ymdb(RunWindow& from);
-FormDialog* search_toplevel_t3db(RunWindow& from);
-FormDialog* tesxt_toplevel_all(RunWindow& from);
-FormDialog* ChemQuery_toplevel_hmdb(RunWindow& from);
-FormDialog* ChemQuery_toplevel_lmdb(RunWindow& from);
-FormDialog* ChemQuery_toplevel_ymdb(RunWindow& from);
-FormDialog* ChemQuery_toplevel_t3db(RunWindow& from);
+FormDialog* search_toplevel_hmdb(StatusPanel& panel);
+FormDialog* search_toplevel_lmdb(StatusPanel& panel);
+FormDialog* search_toplevel_ymdb(StatusPanel& panel);
+FormDialog* search_toplevel_t3db(StatusPanel& panel);
+FormDialog* tesxt_toplevel_all(StatusPanel& panel);
+FormDialog* ChemQuery_toplevel_hmdb(StatusPanel& panel);
+FormDialog* ChemQuery_toplevel_lmdb(StatusPanel& panel);
+FormDialog* ChemQuery_toplevel_ymdb(StatusPanel& panel);
+FormDialog* ChemQuery_toplevel_t3db(StatusPanel& panel);
 
 /// Their designs, for the tests of their grids.
 const DialogDesign& search_dialog_design(const QString& object_name);

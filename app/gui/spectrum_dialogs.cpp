@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/gui/run_window.h"
+#include "app/gui/dialog_catalogue.h"
 #include "app/runs/spectrum_runs.h"
 
 namespace metaweave::gui {
@@ -84,42 +84,32 @@ DialogDesign msms_dialog(const char* name, const char* title) {
           }};
 }
 
-const std::map<QString, DialogDesign>& designs() {
-  static const std::map<QString, DialogDesign> all = [] {
-    std::map<QString, DialogDesign> d;
-    for (DialogDesign design : {ms_dialog("LCMS_toplevel_hmdb", "VOZEvedid"),
-                                ms_dialog("LCMS_toplevel_lmdb", "RUVIrazer"),
-                                ms_dialog("LCMS_toplevel_ymdb", "DIZUdaruv"),
-                                ms_dialog("LCMS_toplevel_t3db", "Z3UVizodi"),
-                                msms_dialog("LCMSMS_toplevel_hmdb", "VOZEvedid"),
-                                msms_dialog("LCMSMS_toplevel_lmdb", "RUVIrazer"),
-                                msms_dialog("LCMSMS_toplevel_ymdb", "DIZUdaruv"),
-                                msms_dialog("LCMSMS_toplevel_t3db", "Z3UVizodi")})
-      d.emplace(design.object_name, design);
-    return d;
-  }();
+const DialogCatalogue& catalogue() {
+  static const DialogCatalogue all(std::vector<DialogDesign>{
+      ms_dialog("LCMS_toplevel_hmdb", "VOZEvedid"), ms_dialog("LCMS_toplevel_lmdb", "RUVIrazer"),
+      ms_dialog("LCMS_toplevel_ymdb", "DIZUdaruv"), ms_dialog("LCMS_toplevel_t3db", "Z3UVizodi"),
+      msms_dialog("LCMSMS_toplevel_hmdb", "VOZEvedid"),
+      msms_dialog("LCMSMS_toplevel_lmdb", "RUVIrazer"),
+      msms_dialog("LCMSMS_toplevel_ymdb", "DIZUdaruv"),
+      msms_dialog("LCMSMS_toplevel_t3db", "Z3UVizodi")});
   return all;
-}
-
-FormDialog* open_design(const char* name, RunWindow& from) {
-  return open_dialog(designs().at(name), from.panel());
 }
 
 }  // namespace
 
 const DialogDesign& spectrum_dialog_design(const QString& object_name) {
-  return designs().at(object_name);
+  return catalogue().design(object_name);
 }
 
 // clang-format off
-FormDialog* LCMS_toplevel_hmdb(RunWindow& from) { return open_design("LCMS_toplevel_hmdb", from); }
-FormDialog* LCMS_toplevel_lmdb(RunWindow& from) { return open_design("LCMS_toplevel_lmdb", from); }
-FormDialog* LCMS_toplevel_ymdb(RunWindow& from) { return open_design("LCMS_toplevel_ymdb", from); }
-FormDialog* LCMS_toplevel_t3db(RunWindow& from) { return open_design("LCMS_toplevel_t3db", from); }
-FormDialog* LCMSMS_toplevel_hmdb(RunWindow& from) { return open_design("LCMSMS_toplevel_hmdb", from); }
-FormDialog* LCMSMS_toplevel_lmdb(RunWindow& from) { return open_design("LCMSMS_toplevel_lmdb", from); }
-FormDialog* LCMSMS_toplevel_ymdb(RunWindow& from) { return open_design("LCMSMS_toplevel_ymdb", from); }
-FormDialog* LCMSMS_toplevel_t3db(RunWindow& from) { return open_design("LCMSMS_toplevel_t3db", from); }
+FormDialog* LCMS_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMS_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMS_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMS_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMSMS_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMSMS_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMSMS_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* LCMSMS_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
 // clang-format on
 
 }  // namespace metaweave::gui

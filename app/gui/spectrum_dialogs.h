@@ -6,16 +6,16 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
-FormDialog* LCMS_toplevel_hmdb(RunWindow& from);
-FormDialog* LCMS_toplevel_lmdb(RunWindow& from);
-FormDialog* LCMS_toplevel_ymdb(RunWindow& from);
-FormDialog* LCMS_toplevel_t3db(RunWindow& from);
-FormDialog* LCMSMS_toplevel_hmdb(RunWindow& from);
-FormDialog* LCMSMS_toplevel_lmdb(RunWindow& from);
-FormDialog* LCMSMS_toplevel_ymdb(RunWindow& from);
-FormDialog* LCMSMS_toplevel_t3db(RunWindow& from);
+FormDialog* LCMS_toplevel_hmdb(StatusPanel& panel);
+FormDialog* LCMS_toplevel_lmdb(StatusPanel& panel);
+FormDialog* LCMS_toplevel_ymdb(StatusPanel& panel);
+FormDialog* LCMS_toplevel_t3db(StatusPanel& panel);
+FormDialog* LCMSMS_toplevel_hmdb(StatusPanel& panel);
+FormDialog* LCMSMS_toplevel_lmdb(StatusPanel& panel);
+FormDialog* LCMSMS_toplevel_ymdb(StatusPanel& panel);
+FormDialog* LCMSMS_toplevel_t3db(StatusPanel& panel);
 
 /// Their designs, for the tests of their grids.
 const DialogDesign& spectrum_dialog_design(const QString& object_name);

@@ -4,7 +4,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-#include "app/gui/run_window.h"
+#include "app/gui/images.h"
 
 namespace metaweave::gui {
 

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <map>
 
+#include "app/gui/dialog_catalogue.h"
 #include "app/gui/dialogs.h"
-#include "app/gui/run_window.h"
 #include "app/runs/visual_runs.h"
 #include "clients/core/csv.h"
 
@@ -91,16 +91,12 @@ DialogDesign plain_dialog(const char* name, const char* title) {
   return design;
 }
 
-const std::map<QString, DialogDesign>& designs() {
-  static const std::map<QString, DialogDesign> all = [] {
-    std::map<QString, DialogDesign> d;
-    for (DialogDesign design : {hmdb_dialog(), plain_dialog("visualize_toplevel_lmdb", "RUVIrazer"),
+const DialogCatalogue& catalogue() {
+  static const DialogCatalogue all(
+      std::vector<DialogDesign>{hmdb_dialog(), plain_dialog("visualize_toplevel_lmdb", "RUVIrazer"),
                                 plain_dialog("visualize_toplevel_ymdb", "DIZUdaruv"),
                                 plain_dialog("visualize_toplevel_t3db", "Z3UVizodi"),
-                                plain_dialog("visualize_toplevel_all_data_base", "Metaweave")})
-      d.emplace(design.object_name, design);
-    return d;
-  }();
+                                plain_dialog("visualize_toplevel_all_data_base", "Metaweave")});
   return all;
 }
 
@@ -120,14 +116,10 @@ void import_column(FormDialog& dialog, const char* column) {
   if (panel) panel->set_progress(100);
 }
 
-FormDialog* open_design(const char* name, RunWindow& from, void (*import)(FormDialog&)) {
-  return open_dialog(designs().at(name), from.panel(), {{"Import IDs", import}});
-}
-
 }  // namespace
 
 const DialogDesign& visual_dialog_design(const QString& object_name) {
-  return designs().at(object_name);
+  return catalogue().design(object_name);
 }
 
 // clang-format off
@@ -137,11 +129,11 @@ void import_file_csv_YMDB(FormDialog& dialog) { import_column(dialog, "IDs_YMDB"
 void import_file_csv_T3DB(FormDialog& dialog) { import_column(dialog, "IDs_T3DB"); }
 void import_file_csv_all_database(FormDialog& dialog) { import_column(dialog, "IDs"); }
 
-FormDialog* visualize_toplevel_hmdb(RunWindow& from) { return open_design("visualize_toplevel_hmdb", from, import_file_csv_HMDB); }
-FormDialog* visualize_toplevel_lmdb(RunWindow& from) { return open_design("visualize_toplevel_lmdb", from, import_file_csv_LMDB); }
-FormDialog* visualize_toplevel_ymdb(RunWindow& from) { return open_design("visualize_toplevel_ymdb", from, import_file_csv_YMDB); }
-FormDialog* visualize_toplevel_t3db(RunWindow& from) { return open_design("visualize_toplevel_t3db", from, import_file_csv_T3DB); }
-FormDialog* visualize_toplevel_all_data_base(RunWindow& from) { return open_design("visualize_toplevel_all_data_base", from, import_file_csv_all_database); }
+FormDialog* visualize_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_HMDB}}); }
+FormDialog* visualize_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_LMDB}}); }
+FormDialog* visualize_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_YMDB}}); }
+FormDialog* visualize_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_T3DB}}); }
+FormDialog* visualize_toplevel_all_data_base(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_all_database}}); }
 // clang-format on
 
 }  // namespace metaweave::gui

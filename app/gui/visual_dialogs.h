@@ -7,13 +7,13 @@
 
 namespace metaweave::gui {
 
-class RunWindow;
+class StatusPanel;
 
-FormDialog* visualize_toplevel_hmdb(RunWindow& from);
-FormDialog* visualize_toplevel_lmdb(RunWindow& from);
-FormDialog* visualize_toplevel_ymdb(RunWindow& from);
-FormDialog* visualize_toplevel_t3db(RunWindow& from);
-FormDialog* visualize_toplevel_all_data_base(RunWindow& from);
+FormDialog* visualize_toplevel_hmdb(StatusPanel& panel);
+FormDialog* visualize_toplevel_lmdb(StatusPanel& panel);
+FormDialog* visualize_toplevel_ymdb(StatusPanel& panel);
+FormDialog* visualize_toplevel_t3db(StatusPanel& panel);
+FormDialog* visualize_toplevel_all_data_base(StatusPanel& panel);
 
 // "Import IDs": the dialog's accession list from one column of a chosen IDs file, on the UI
 // thread. The progress bar goes to 0, and to 100 once the list is loaded; a cancelled choice
