@@ -88,8 +88,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                "public sites (the path of the sample IDs file is printed as it starts)");
   std::vector<std::string> rates;
   app.add_option("--rate", rates,
-                 "SITE=R: at most R requests a second to SITE (hmdb, lmdb, ymdb, t3db, smpdb, "
-                 "kegg, respect; 0 for no limit); 2 a second by default, 3 for kegg")
+                 "SITE=R: at most R requests a second to SITE (" + site_keys() +
+                     "; 0 for no limit); 2 a second by default, 3 for kegg")
       ->expected(1)
       ->take_all();
   std::string store, max_age = "7d", record, cache_size = "2G";
@@ -188,9 +188,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (const std::string& rate : rates) {
     auto parsed = parse_rate(rate);
     if (!parsed) {
-      err << "metaweave-cli: --rate takes SITE=R with SITE one of hmdb, lmdb, ymdb, t3db, smpdb, "
-             "kegg, respect and R a number of 0 or more, not \""
-          << rate << "\"\n";
+      err << "metaweave-cli: --rate takes SITE=R with SITE one of " << site_keys()
+          << " and R a number of 0 or more, not \"" << rate << "\"\n";
       return kUsage;
     }
     site_rates.push_back(*parsed);

@@ -13,6 +13,7 @@
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
 #include "clients/core/query.h"
+#include "clients/core/sites.h"
 #include "clients/metabolome_site.h"
 #include "clients/respectDB.h"
 #include "clients/searches.h"
@@ -123,6 +124,12 @@ std::vector<Probe> probes() {
   };
 }
 
+std::vector<std::string> site_key_list() {
+  std::vector<std::string> keys;
+  for (const SiteRow& site : site_table()) keys.emplace_back(site.key);
+  return keys;
+}
+
 }  // namespace
 
 void add_doctor_command(CLI::App& app, Commands& commands) {
@@ -130,10 +137,10 @@ void add_doctor_command(CLI::App& app, Commands& commands) {
   CLI::App* sub = app.add_subcommand(
       "doctor",
       "Check that the sites still lay out their pages as the program reads them: one known "
-      "page of each kind from each site (hmdb lmdb ymdb t3db smpdb kegg respect; all when none "
-      "is named). Exits 1 when a page drifted or could not be read.");
-  sub->add_option("sites", *sites, "The sites to check")
-      ->check(CLI::IsMember({"hmdb", "lmdb", "ymdb", "t3db", "smpdb", "kegg", "respect"}));
+      "page of each kind from each site (" +
+          site_keys(" ") +
+          "; all when none is named). Exits 1 when a page drifted or could not be read.");
+  sub->add_option("sites", *sites, "The sites to check")->check(CLI::IsMember(site_key_list()));
   commands[sub] = [sites](Terminal& terminal) {
     int bad = 0;
     for (const Probe& probe : probes()) {

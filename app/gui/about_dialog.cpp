@@ -10,22 +10,6 @@ namespace metaweave::gui {
 
 namespace {
 
-struct SiteRow {
-  const char* name;
-  const char* home_page;
-  std::string (*reads)();
-};
-
-const SiteRow kSites[] = {
-    {"HMDB, the Human Metabolome Database", "https://hmdb.ca", hmdb_site},
-    {"LMDB, the Livestock Metabolome Database", "https://lmdb.ca", lmdb_site},
-    {"YMDB, the Yeast Metabolome Database", "https://www.ymdb.ca", ymdb_site},
-    {"T3DB, the Toxin and Toxin Target Database", "http://www.t3db.ca", t3db_site},
-    {"SMPDB, the Small Molecule Pathway Database", "https://smpdb.ca", smpdb_site},
-    {"KEGG, through its REST service", "https://www.kegg.jp", kegg_rest},
-    {"ReSpect, MSn spectra for phytochemicals", "http://spectra.psc.riken.jp", respect_site},
-};
-
 QString about_text() {
   QString html = QString(
                      "<h3>Metaweave %1</h3>"
@@ -33,9 +17,10 @@ QString about_text() {
                      "what their pages hold as CSV tables on your disk.</p>"
                      "<p>Free software under the MIT licence.</p><p>It reads:</p><ul>")
                      .arg(kVersion);
-  for (const SiteRow& site : kSites) {
-    const QString reads = QString::fromStdString(site.reads()).toHtmlEscaped();
-    html += QString("<li>%1: <a href=\"%2\">%2</a>").arg(site.name, site.home_page);
+  const Sites in_force = current_sites();
+  for (const SiteRow& site : site_table()) {
+    const QString reads = QString::fromStdString(in_force.*site.base).toHtmlEscaped();
+    html += QString("<li>%1: <a href=\"%2\">%2</a>").arg(site.title, site.home_page);
     if (reads != site.home_page) html += QString("<br>read at <tt>%1</tt>").arg(reads);
     html += "</li>";
   }

@@ -16,9 +16,7 @@ void drop_trailing_slashes(std::string& s) {
 }
 
 Sites normalised(Sites s) {
-  for (std::string* field :
-       {&s.hmdb, &s.lmdb, &s.ymdb, &s.t3db, &s.smpdb, &s.kegg_rest, &s.respect})
-    drop_trailing_slashes(*field);
+  for (const SiteRow& site : site_table()) drop_trailing_slashes(s.*site.base);
   return s;
 }
 
@@ -37,37 +35,48 @@ void rate_from(const char* variable, double& field) {
 
 }  // namespace
 
+const std::vector<SiteRow>& site_table() {
+  static const std::vector<SiteRow> table = {
+      {"hmdb", "HMDB, the Human Metabolome Database", "https://hmdb.ca", "METAWEAVE_HMDB_SITE",
+       "METAWEAVE_HMDB_RATE", &Sites::hmdb, &SiteRates::hmdb},
+      {"lmdb", "LMDB, the Livestock Metabolome Database", "https://lmdb.ca", "METAWEAVE_LMDB_SITE",
+       "METAWEAVE_LMDB_RATE", &Sites::lmdb, &SiteRates::lmdb},
+      {"ymdb", "YMDB, the Yeast Metabolome Database", "https://www.ymdb.ca", "METAWEAVE_YMDB_SITE",
+       "METAWEAVE_YMDB_RATE", &Sites::ymdb, &SiteRates::ymdb},
+      {"t3db", "T3DB, the Toxin and Toxin Target Database", "http://www.t3db.ca",
+       "METAWEAVE_T3DB_SITE", "METAWEAVE_T3DB_RATE", &Sites::t3db, &SiteRates::t3db},
+      {"smpdb", "SMPDB, the Small Molecule Pathway Database", "https://smpdb.ca",
+       "METAWEAVE_SMPDB_SITE", "METAWEAVE_SMPDB_RATE", &Sites::smpdb, &SiteRates::smpdb},
+      {"kegg", "KEGG, through its REST service", "https://www.kegg.jp", "METAWEAVE_KEGG_REST",
+       "METAWEAVE_KEGG_RATE", &Sites::kegg_rest, &SiteRates::kegg},
+      {"respect", "ReSpect, MSn spectra for phytochemicals", "http://spectra.psc.riken.jp",
+       "METAWEAVE_RESPECT_SITE", "METAWEAVE_RESPECT_RATE", &Sites::respect, &SiteRates::respect},
+  };
+  return table;
+}
+
+std::string site_keys(const std::string& separator) {
+  std::string keys;
+  for (const SiteRow& site : site_table()) keys += (keys.empty() ? "" : separator) + site.key;
+  return keys;
+}
+
 bool set_site_rate(SiteRates& rates, const std::string& site, double rate) {
-  double* field = site == "hmdb"      ? &rates.hmdb
-                  : site == "lmdb"    ? &rates.lmdb
-                  : site == "ymdb"    ? &rates.ymdb
-                  : site == "t3db"    ? &rates.t3db
-                  : site == "smpdb"   ? &rates.smpdb
-                  : site == "kegg"    ? &rates.kegg
-                  : site == "respect" ? &rates.respect
-                                      : nullptr;
-  if (!field) return false;
-  *field = rate;
-  return true;
+  for (const SiteRow& row : site_table()) {
+    if (site != row.key) continue;
+    rates.*row.rate = rate;
+    return true;
+  }
+  return false;
 }
 
 Sites sites_from_environment() {
   Sites s;
-  override_from("METAWEAVE_HMDB_SITE", s.hmdb);
-  override_from("METAWEAVE_LMDB_SITE", s.lmdb);
-  override_from("METAWEAVE_YMDB_SITE", s.ymdb);
-  override_from("METAWEAVE_T3DB_SITE", s.t3db);
-  override_from("METAWEAVE_SMPDB_SITE", s.smpdb);
-  override_from("METAWEAVE_KEGG_REST", s.kegg_rest);
-  override_from("METAWEAVE_RESPECT_SITE", s.respect);
+  for (const SiteRow& site : site_table()) {
+    override_from(site.site_variable, s.*site.base);
+    rate_from(site.rate_variable, s.rates.*site.rate);
+  }
   override_from("METAWEAVE_ABOUT_PAGE", s.about_page);
-  rate_from("METAWEAVE_HMDB_RATE", s.rates.hmdb);
-  rate_from("METAWEAVE_LMDB_RATE", s.rates.lmdb);
-  rate_from("METAWEAVE_YMDB_RATE", s.rates.ymdb);
-  rate_from("METAWEAVE_T3DB_RATE", s.rates.t3db);
-  rate_from("METAWEAVE_SMPDB_RATE", s.rates.smpdb);
-  rate_from("METAWEAVE_KEGG_RATE", s.rates.kegg);
-  rate_from("METAWEAVE_RESPECT_RATE", s.rates.respect);
   return normalised(std::move(s));
 }
 

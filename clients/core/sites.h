@@ -4,6 +4,7 @@
 // (a mirror, a proxy, the sample sites), which is kept as it is.
 
 #include <string>
+#include <vector>
 
 namespace metaweave {
 
@@ -32,6 +33,26 @@ struct Sites {
   std::string about_page = "";
   SiteRates rates;
 };
+
+/// One of the seven sites, as every part of the program names it: its short name (--rate,
+/// doctor), its full name and home page (the About box), the settings that point it elsewhere
+/// or pace it, and its fields in Sites.
+struct SiteRow {
+  const char* key;            // "hmdb"
+  const char* title;          // "HMDB, the Human Metabolome Database"
+  const char* home_page;      // "https://hmdb.ca"
+  const char* site_variable;  // "METAWEAVE_HMDB_SITE"
+  const char* rate_variable;  // "METAWEAVE_HMDB_RATE"
+  std::string Sites::*base;
+  double SiteRates::*rate;
+};
+
+/// The seven sites, in the order the program lists them.
+const std::vector<SiteRow>& site_table();
+
+/// Their short names, "hmdb, lmdb, ymdb, t3db, smpdb, kegg, respect" (or with another
+/// separator).
+std::string site_keys(const std::string& separator = ", ");
 
 /// The public sites, overridden by METAWEAVE_HMDB_SITE, METAWEAVE_LMDB_SITE,
 /// METAWEAVE_YMDB_SITE, METAWEAVE_T3DB_SITE, METAWEAVE_SMPDB_SITE, METAWEAVE_KEGG_REST,
