@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clients/core/charset.h"
 #include "clients/core/http.h"
 #include "clients/core/result_table.h"
 
@@ -38,16 +39,9 @@ std::string fetch_page_text(const std::string& url);
 /// the answer declared. An answer without tables gives an empty list.
 std::vector<ResultTable> answer_tables(const HttpResponse& answer, bool first_row_header = false);
 
-/// The text of an answer as UTF-8, by the charset it declared as parse_page_tables reads it
-/// (a Latin-1 page's "é" stays "é"); a charset other than UTF-8 and Latin-1 is read as UTF-8.
-std::string answer_text(const HttpResponse& answer);
-
 /// Cell text: line breaks to spaces, runs of two or more white-space characters to one space,
 /// the ends trimmed; a single white-space character between words (a no-break space included)
 /// stays as it is.
 std::string normalise_cell_text(std::string_view raw);
-
-/// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string valid_utf8(std::string_view text);
 
 }  // namespace metaweave
