@@ -7,6 +7,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/runs/ids_columns.h"
 #include "app/runs/visual_runs.h"
 #include "charts/figure/fonts.h"
 #include "clients/core/csv.h"
@@ -48,11 +49,11 @@ void add_visualize_command(CLI::App& app, Commands& commands) {
                       "only\n";
       return static_cast<int>(kUsage);
     }
-    static const std::map<std::string, std::string> columns{{"hmdb", "IDs_HMDB"},
-                                                            {"lmdb", "IDs_LMDB"},
-                                                            {"ymdb", "IDs_YMDB"},
-                                                            {"t3db", "IDs_T3DB"},
-                                                            {"all", "IDs"}};
+    static const std::map<std::string, std::string> columns{{"hmdb", kHmdbIdsColumn},
+                                                            {"lmdb", kLmdbIdsColumn},
+                                                            {"ymdb", kYmdbIdsColumn},
+                                                            {"t3db", kT3dbIdsColumn},
+                                                            {"all", kAllIdsColumn}};
     RunAnswers answers;
     answers.folder = options->out;
     try {

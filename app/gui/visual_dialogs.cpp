@@ -1,4 +1,5 @@
 #include "app/gui/visual_dialogs.h"
+#include "app/runs/ids_columns.h"
 
 #include <iostream>
 #include <map>
@@ -123,11 +124,11 @@ const DialogDesign& visual_dialog_design(const QString& object_name) {
 }
 
 // clang-format off
-void import_file_csv_HMDB(FormDialog& dialog) { import_column(dialog, "IDs_HMDB"); }
-void import_file_csv_LMDB(FormDialog& dialog) { import_column(dialog, "IDs_LMDB"); }
-void import_file_csv_YMDB(FormDialog& dialog) { import_column(dialog, "IDs_YMDB"); }
-void import_file_csv_T3DB(FormDialog& dialog) { import_column(dialog, "IDs_T3DB"); }
-void import_file_csv_all_database(FormDialog& dialog) { import_column(dialog, "IDs"); }
+void import_file_csv_HMDB(FormDialog& dialog) { import_column(dialog, kHmdbIdsColumn); }
+void import_file_csv_LMDB(FormDialog& dialog) { import_column(dialog, kLmdbIdsColumn); }
+void import_file_csv_YMDB(FormDialog& dialog) { import_column(dialog, kYmdbIdsColumn); }
+void import_file_csv_T3DB(FormDialog& dialog) { import_column(dialog, kT3dbIdsColumn); }
+void import_file_csv_all_database(FormDialog& dialog) { import_column(dialog, kAllIdsColumn); }
 
 FormDialog* visualize_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_HMDB}}); }
 FormDialog* visualize_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_LMDB}}); }

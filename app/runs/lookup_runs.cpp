@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/runs/ids_columns.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
 #include "clients/All_in_DB.h"
@@ -42,7 +43,7 @@ struct Lookup {
 };
 
 // The stages of each lookup, with the settings made between them, exactly in this order.
-const Lookup kHmdbLookup{"IDs_HMDB",
+const Lookup kHmdbLookup{kHmdbIdsColumn,
                          &kHmdbSite,
                          {{"Geninfo_", HMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", HMDB::SynonymsData, 20, {25, 30}},
@@ -52,7 +53,7 @@ const Lookup kHmdbLookup{"IDs_HMDB",
                           {"NConcsData_", HMDB::NConcsData, 80, {85, "Loading...", 90}},
                           {"Pathways_", HMDB::Pathways, 95, {100, "Done"}}}};
 
-const Lookup kLmdbLookup{"IDs_LMDB",
+const Lookup kLmdbLookup{kLmdbIdsColumn,
                          &kLmdbSite,
                          {{"Geninfo_", LMDB::Geninfo, 5, {7, 10}},
                           {"SynonymsData_", LMDB::SynonymsData, 20, {25, 30}},
@@ -60,13 +61,13 @@ const Lookup kLmdbLookup{"IDs_LMDB",
                           {"PredProp_", LMDB::PredProp, 50, {55, 60}},
                           {"ConcsData_", LMDB::ConcsData, 65, {70, 100, "Done"}}}};
 
-const Lookup kYmdbLookup{"IDs_YMDB",
+const Lookup kYmdbLookup{kYmdbIdsColumn,
                          &kYmdbSite,
                          {{"Geninfo_", YMDB::Geninfo, 5, {7, 30}},
                           {"ExpProp_", YMDB::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", YMDB::PredProp, 50, {55, 100, "Done"}}}};
 
-const Lookup kT3dbLookup{"IDs_T3DB",
+const Lookup kT3dbLookup{kT3dbIdsColumn,
                          &kT3dbSite,
                          {{"Geninfo_", T3DP::Geninfo, 5, {7, 30}},
                           {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
@@ -96,7 +97,7 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
 }  // namespace
 
 RunOutcome SearchUsingID_all_database(RunHost& host) {
-  return run_task(host, {__func__, true, "IDs"}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, kAllIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     // The four sites side by side, each at its own pace.
     task.expect_pages(All_in_DB::info_pages(task.ids), 60);

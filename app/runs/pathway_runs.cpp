@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "app/runs/ids_columns.h"
 #include "app/runs/kegg_table.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
@@ -85,7 +86,7 @@ ResultTable metabolites_table(const std::vector<SMPDB::MemberMapping>& mappings)
 }  // namespace
 
 RunOutcome SMPDB_run_HMDB(RunHost& host) {
-  return run_task(host, {__func__, true, "IDs_HMDB"}, [](TaskContext& task) {
+  return run_task(host, {__func__, true, kHmdbIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     const Form& form = task.form();
     const std::string filter = chosen_filter(form);
@@ -198,11 +199,11 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, Fetcher
 }  // namespace
 
 RunOutcome Kegg_pathways_LMDB(RunHost& host) {
-  return kegg_run(host, __func__, "IDs_LMDB", get_data_plot::Geninfo_LMDB, "Kegg Compound ID");
+  return kegg_run(host, __func__, kLmdbIdsColumn, get_data_plot::Geninfo_LMDB, "Kegg Compound ID");
 }
 
 RunOutcome Kegg_pathways_T3DB(RunHost& host) {
-  return kegg_run(host, __func__, "IDs_T3DB", get_data_plot::Geninfo_T3DB, "KEGG ID");
+  return kegg_run(host, __func__, kT3dbIdsColumn, get_data_plot::Geninfo_T3DB, "KEGG ID");
 }
 
 METAWEAVE_RUN_COMPANION(SMPDB_run_HMDB)

@@ -4,6 +4,7 @@
 
 #include "app/runs/chart_look.h"
 #include "app/runs/fields.h"
+#include "app/runs/ids_columns.h"
 #include "app/runs/kegg_table.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
@@ -18,7 +19,7 @@ namespace metaweave {
 
 namespace {
 
-constexpr const char* kIdsColumn = "IDs_respectDB";
+constexpr const char* kIdsColumn = kRespectIdsColumn;
 
 // The records of `accessions`, stacked in order (an unreadable page gives its empty record,
 // named to the run).
