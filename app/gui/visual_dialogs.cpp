@@ -1,11 +1,11 @@
 #include "app/gui/visual_dialogs.h"
-#include "app/runs/ids_columns.h"
 
 #include <iostream>
 #include <map>
 
 #include "app/gui/dialog_catalogue.h"
 #include "app/gui/dialogs.h"
+#include "app/runs/ids_columns.h"
 #include "app/runs/visual_runs.h"
 #include "clients/core/csv.h"
 
