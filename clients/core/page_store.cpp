@@ -1,6 +1,7 @@
 #include "clients/core/page_store.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -53,8 +55,7 @@ void add_field(std::string& out, std::string_view key, std::string_view value) {
 }
 
 std::uint32_t crc_of(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      ::crc32_z(0L, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
 }
 
 long long seconds_of(system_clock::time_point when) {
@@ -161,15 +162,19 @@ std::optional<Header> parse_header(std::string_view file, std::size_t& body_offs
 }
 
 // The body that `compressed` decompresses to, when it is exactly `h`'s length and CRC-32.
+// Written by zlib, read by libdeflate: the same zlib stream, read in a third of the time, which
+// is most of what a kept page costs besides reading its tables.
 std::optional<std::string> decompress(const Header& h, std::string_view compressed) {
-  if (h.body_length > std::numeric_limits<uLongf>::max()) return std::nullopt;
+  thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+      decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!decompressor) return std::nullopt;
   std::string body(h.body_length, '\0');
-  uLongf body_length = static_cast<uLongf>(h.body_length);
-  uLong source_length = static_cast<uLong>(compressed.size());
-  const int rc = ::uncompress2(reinterpret_cast<Bytef*>(body.data()), &body_length,
-                               reinterpret_cast<const Bytef*>(compressed.data()), &source_length);
+  std::size_t read = 0, written = 0;
+  const libdeflate_result rc =
+      libdeflate_zlib_decompress_ex(decompressor.get(), compressed.data(), compressed.size(),
+                                    body.data(), body.size(), &read, &written);
   // The stream must end exactly at the end of the file and fill the body exactly.
-  if (rc != Z_OK || body_length != h.body_length || source_length != compressed.size())
+  if (rc != LIBDEFLATE_SUCCESS || written != h.body_length || read != compressed.size())
     return std::nullopt;
   if (crc_of(body) != h.body_crc) return std::nullopt;
   return body;
