@@ -4,6 +4,7 @@
 // lets a second run ask for nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -96,11 +97,25 @@ TEST_F(PageReuse, TablesBeyondTheMemoryBudgetAreReadBackNotParsedAgain) {
     ++parses;
     return parse_page_tables(page.body);
   };
-  // The run's scratch folder: the one that was not there before.
-  const auto scratch_folders = [] {
+  // The run's scratch folder, made under a temporary folder of this test's own: the test
+  // programs that CTest runs beside this one make scratch folders of their own meanwhile.
+  const TempDir temp;
+  const char* saved_tmpdir = std::getenv("TMPDIR");
+  const std::string saved = saved_tmpdir ? saved_tmpdir : "";
+  ::setenv("TMPDIR", temp.path().c_str(), 1);
+  struct RestoreTmpdir {
+    bool had;
+    std::string value;
+    ~RestoreTmpdir() {
+      if (had)
+        ::setenv("TMPDIR", value.c_str(), 1);
+      else
+        ::unsetenv("TMPDIR");
+    }
+  } restore{saved_tmpdir != nullptr, saved};
+  const auto scratch_folders = [&temp] {
     std::set<std::filesystem::path> folders;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
       if (entry.path().filename().string().rfind("metaweave-tables-", 0) == 0)
         folders.insert(entry.path());
     return folders;
