@@ -22,6 +22,9 @@ std::string meta_charset(std::string_view html);
 
 bool is_valid_utf8(std::string_view text);
 
+/// Appends the UTF-8 form of the code point `c`.
+void append_utf8(std::string& out, char32_t c);
+
 /// `text` with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 
