@@ -184,9 +184,11 @@ TEST_F(VisualRuns, PkaBarsRunFromTheHighestAndTheAllDatabasesRunReadsEachSite) {
   // HMDB0000001 has a solubility and one pKa: in the solubility chart only.
   run(plot_metaweave1,
       settings({"HMDB0000122", "LMDB00001", "T3D0120", "HMDB0000064", "HMDB0000001"}));
-  Texts sites_asked;
-  for (const std::string& r : sites.requests()) sites_asked.push_back(r.substr(0, 6));
-  EXPECT_EQ(sites_asked, (Texts{"/hmdb/", "/lmdb/", "/t3db/", "/hmdb/", "/hmdb/"}));
+  // The sites are read side by side: the order across them is not fixed, the count is.
+  std::map<std::string, int> asked_of_site;
+  for (const std::string& r : sites.requests()) ++asked_of_site[r.substr(0, 6)];
+  EXPECT_EQ(asked_of_site,
+            (std::map<std::string, int>{{"/hmdb/", 3}, {"/lmdb/", 1}, {"/t3db/", 1}}));
   const charts::Figure& acidic = figure("pKa_StrongestAcidic.png");
   std::vector<double> heights = bars(acidic);
   EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend())) << heights.size();
