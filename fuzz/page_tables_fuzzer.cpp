@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
 #include "fuzz/fuzz_support.h"
@@ -60,11 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool first_row_header = choice & 1;
   const char* declared = kDeclared[(choice >> 1) % kDeclaredCount];
   const std::string_view page(reinterpret_cast<const char*>(data), size);
+  std::vector<ResultTable> tables;
   try {
-    for (const ResultTable& table : parse_page_tables(page, first_row_header, declared))
-      check(table);
+    tables = parse_page_tables(page, first_row_header, declared);
   } catch (const LayoutError&) {
-    // A table too large to lay out is refused, not read.
+    return 0;  // a table too large to lay out is refused, not read
   }
+  for (const ResultTable& table : tables) check(table);
+  // Written row by row as they are laid out, the tables are the same bytes as when held.
+  HttpResponse answer;
+  answer.body = std::string(page);
+  if (declared) answer.content_type = std::string("text/html; charset=") + declared;
+  std::size_t written = 0;
+  write_answer_tables_csv(answer, first_row_header, [&](std::size_t i, const TableCsv& csv) {
+    std::string text;
+    csv.write([&](std::string_view piece) { text += piece; });
+    require(i < tables.size() && text == csv_text(tables[i]), "a table written otherwise");
+    ++written;
+  });
+  require(written == tables.size(), "as many tables written as read");
   return 0;
 }

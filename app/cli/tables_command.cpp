@@ -6,8 +6,10 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/utility_pages.h"
-#include "clients/core/csv.h"
+#include "clients/core/atomic_file.h"
+#include "clients/core/error.h"
 #include "clients/core/html_tables.h"
+#include "clients/core/page_source.h"
 
 namespace metaweave::cli {
 
@@ -29,22 +31,29 @@ void add_tables_command(CLI::App& app, Commands& commands) {
   commands[sub] = [options](Terminal& terminal) {
     // A folder that cannot be written fails the command before it asks for the page.
     if (!options->out.empty()) require_writable_folder(options->out);
-    std::vector<ResultTable> tables;
+    // Each table is written as it is laid out, not held: a page of a few hundred kilobytes
+    // may span out to tens of megabytes of CSV.
+    std::size_t tables = 0;
     const int read = with_run_pages(terminal, "tables", [&] {
-      tables = read_page_tables(options->url, options->first_row_header);
+      const HttpResponse page = page_source().get(options->url);
+      tables = write_answer_tables_csv(
+          page, options->first_row_header, [&](std::size_t i, const TableCsv& table) {
+            if (options->out.empty()) {
+              if (i == 0) table.write([&](std::string_view text) { terminal.out << text; });
+              return;
+            }
+            if (i == 0) std::filesystem::create_directories(options->out);
+            const auto path =
+                std::filesystem::path(options->out) / ("table_" + std::to_string(i + 1) + ".csv");
+            AtomicFile file(path);
+            table.write([&](std::string_view text) { file.write(text); });
+            file.commit();
+            terminal.err << path.string() << "\n";
+          });
+      if (tables == 0) throw FetchError(FetchError::Cause::NoTable, options->url, {});
       return static_cast<int>(kDone);
     });
-    if (read != kDone) return read;
-    if (options->out.empty()) {
-      terminal.out << csv_text(tables.front());
-      return static_cast<int>(kDone);
-    }
-    std::filesystem::create_directories(options->out);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-      auto path = std::filesystem::path(options->out) / ("table_" + std::to_string(i + 1) + ".csv");
-      write_csv(tables[i], path);
-      terminal.err << path.string() << "\n";
-    }
+    if (read != kDone || options->out.empty()) return read;
     // The folder holds one page's tables: those an earlier, longer page left are removed.
     for (const auto& entry : std::filesystem::directory_iterator(options->out)) {
       const std::string name = entry.path().filename().string();
@@ -55,7 +64,7 @@ void add_tables_command(CLI::App& app, Commands& commands) {
       if (number.empty() || number[0] == '0' ||
           !std::all_of(number.begin(), number.end(),
                        [](unsigned char c) { return std::isdigit(c); }) ||
-          number.size() > 9 || std::stoul(number) <= tables.size())
+          number.size() > 9 || std::stoul(number) <= tables)
         continue;
       std::filesystem::remove(entry.path());
       terminal.err << "removed " << entry.path().string() << ", a table of an earlier page\n";

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <optional>
 
 #include "clients/core/charset.h"
+#include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/http.h"
 #include "clients/core/page_source.h"
+#include "clients/core/table_layout.h"
 
 namespace metaweave {
 
@@ -24,193 +24,26 @@ namespace {
 // page. The parser's recovery (implied end tags, stray markup) is the same as when it builds a
 // tree.
 
-struct RawCell {
-  std::string text;  // normalised; empty: missing
-  bool header = false;
-  int colspan = 1;
-  int rowspan = 1;
-};
-
-struct RawRow {
-  std::vector<RawCell> cells;
-  bool in_head = false;
-};
-
-struct GridCell {
-  std::optional<std::string> text;  // nullopt: missing
-  bool header = false;
-};
-using GridRow = std::vector<GridCell>;
-
-// Lays the rows out on a grid: a cell spanning columns or rows fills every position it covers.
-// A row's own cells come first: each takes the next positions of its row, as many as its
-// colspan, whatever the rows above carry down there. A cell carried down from a row above
-// (a rowspan) goes to its column when that comes up between the row's own cells; when an own
-// cell has taken that position, the carried cell follows right after it, pushing the rest of the
-// row to the right. Carried cells left over after the last own cell close the row, each at its
-// column or, when that is taken, right after the cells before it. A carried cell keeps its first
-// column for the rows below. Rows carried past the last row of the table add rows of their own,
-// of the carried cells only; `rows` gains an empty row for each (in the section of the last
-// row), so that it stays parallel to the grid.
-std::vector<GridRow> lay_out(std::vector<RawRow>& rows) {
-  struct Carry {
-    std::size_t column;  // where the spanning cell stood in its own row
-    int rows_left;       // rows still to fill, this one included
-    GridCell cell;
-  };
-  // In the order the row above placed them.
-  std::deque<Carry> carries;
-  std::vector<GridRow> grid;
-  grid.reserve(rows.size());
-
-  const auto place_carry = [](std::deque<Carry>& from, GridRow& out, std::deque<Carry>& next) {
-    Carry carry = std::move(from.front());
-    from.pop_front();
-    if (out.size() < carry.column) out.resize(carry.column);  // a short row: missing cells between
-    if (carry.rows_left > 1) next.push_back({carry.column, carry.rows_left - 1, carry.cell});
-    out.push_back(std::move(carry.cell));
-  };
-
-  for (RawRow& row : rows) {
-    GridRow out;
-    out.reserve(row.cells.size() + carries.size());
-    std::deque<Carry> next;
-    for (RawCell& cell : row.cells) {
-      while (!carries.empty() && carries.front().column <= out.size())
-        place_carry(carries, out, next);
-      GridCell value;
-      value.header = cell.header;
-      if (!cell.text.empty()) value.text = std::move(cell.text);
-      for (int k = 0; k < cell.colspan; ++k) {
-        if (cell.rowspan > 1) next.push_back({out.size(), cell.rowspan - 1, value});
-        if (k + 1 < cell.colspan)
-          out.push_back(value);
-        else
-          out.push_back(std::move(value));
-      }
-    }
-    while (!carries.empty()) place_carry(carries, out, next);
-    grid.push_back(std::move(out));
-    carries = std::move(next);
-  }
-
-  const bool last_in_head = !rows.empty() && rows.back().in_head;
-  while (!carries.empty()) {
-    GridRow out;
-    std::deque<Carry> next;
-    while (!carries.empty()) place_carry(carries, out, next);
-    grid.push_back(std::move(out));
-    rows.push_back(RawRow{{}, last_in_head});
-    carries = std::move(next);
-  }
-  return grid;
-}
-
-bool all_header_cells(const GridRow& row) {
-  return !row.empty() &&
-         std::all_of(row.begin(), row.end(), [](const GridCell& c) { return c.header; });
-}
-
-// What the tables of one page may take together: cells once laid out, and bytes of cell text,
-// each cell's as it is read and again for every further position its spans cover.
-struct Budget {
-  std::size_t cells = 0;
-  std::size_t text = 0;
-};
-
-// What the table takes once laid out, at most: its rows, those a rowspan adds below them,
-// times its widest row; and the text that its spanning cells copy to the positions they cover.
-Budget laid_out_size(const std::vector<RawRow>& rows) {
-  std::size_t width = 0, height = rows.size(), overhang = 0, copied_text = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::size_t row_width = 0;
-    for (const RawCell& cell : rows[r].cells) {
-      row_width += static_cast<std::size_t>(cell.colspan);
-      const std::size_t reach = r + static_cast<std::size_t>(cell.rowspan);
-      if (reach > height) overhang = std::max(overhang, reach - height);
-      const std::size_t copies =
-          static_cast<std::size_t>(cell.colspan) * static_cast<std::size_t>(cell.rowspan) - 1;
-      copied_text += copies * cell.text.size();
-    }
-    width = std::max(width, row_width);
-  }
-  return {(height + overhang) * width, copied_text};
-}
-
-std::string millions(std::size_t n) {
-  return std::to_string(n / 1000000) + " million";
-}
-
-std::string too_much_text(const Budget& page) {
-  return "the tables of the page would hold more than " + std::to_string(page.text / 1000000) +
-         " MB of text";
-}
-
-// Spans within HTML's own limits can make a small page a table of billions of cells, or copy
-// a long text to a million positions; many tables of a page, each within bounds, can do the
-// same together. Checked for every table before any is laid out, so that a page refused costs
-// no more than its own rows.
-void check_budget(const std::vector<RawRow>& rows, std::size_t index, const Budget& page,
-                  Budget& left) {
-  const Budget size = laid_out_size(rows);
-  if (size.cells > page.cells)
-    throw LayoutError("table " + std::to_string(index + 1) + " would have " + millions(size.cells) +
-                      " cells");
-  if (size.cells > left.cells)
-    throw LayoutError("the tables of the page would have " +
-                      millions(page.cells - left.cells + size.cells) + " cells");
-  if (size.text > left.text) throw LayoutError(too_much_text(page));
-  left.cells -= size.cells;
-  left.text -= size.text;
-}
-
-ResultTable build_table(std::vector<RawRow> rows, bool first_row_header) {
-  std::vector<GridRow> grid = lay_out(rows);
-
-  std::vector<bool> is_header(grid.size(), false);
-  if (first_row_header) {
-    if (!grid.empty()) is_header[0] = true;
-  } else if (std::any_of(rows.begin(), rows.end(), [](const RawRow& r) { return r.in_head; })) {
-    for (std::size_t i = 0; i < rows.size(); ++i) is_header[i] = rows[i].in_head;
-  } else {
-    for (std::size_t i = 0; i < grid.size() && all_header_cells(grid[i]); ++i) is_header[i] = true;
-  }
-
-  std::size_t width = 0;
-  for (const auto& row : grid) width = std::max(width, row.size());
-
+// A table held in memory: each cell a copy of its text.
+ResultTable build_table(const std::vector<RawRow>& rows, bool first_row_header) {
+  const TablePlan plan(rows, first_row_header);
+  const std::size_t width = plan.width();
   ResultTable table;
-  std::vector<const GridRow*> header_rows;
-  for (std::size_t i = 0; i < grid.size(); ++i)
-    if (is_header[i]) header_rows.push_back(&grid[i]);
   table.columns.reserve(width);
-  for (std::size_t c = 0; c < width; ++c) {
-    if (header_rows.empty()) {
-      table.columns.emplace_back(static_cast<long long>(c));
-    } else if (header_rows.size() == 1) {
-      const GridRow& h = *header_rows[0];
-      if (c < h.size())
-        table.columns.emplace_back(h[c].text.value_or(std::string()));
-      else
-        table.columns.emplace_back(static_cast<long long>(c));
-    } else {
-      std::vector<std::string> parts;
-      for (const GridRow* h : header_rows)
-        parts.push_back(c < h->size() ? (*h)[c].text.value_or(std::string()) : std::string());
-      table.columns.emplace_back(std::move(parts));
-    }
-  }
-
+  plan.for_each_column_name([&](const ColumnName& name) { table.columns.push_back(name); });
+  table.rows.reserve(plan.body_rows());
+  table.row_labels.reserve(plan.body_rows());
   long long label = 0;
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    if (is_header[i]) continue;
-    std::vector<Cell> cells(width);
-    for (std::size_t c = 0; c < grid[i].size(); ++c)
-      if (grid[i][c].text) cells[c] = std::move(*grid[i][c].text);
-    GridRow().swap(grid[i]);  // the grid goes as the table comes: one of them at a time
+  plan.for_each_body_row([&](const LaidOutRow& row) {
+    std::vector<Cell> cells;
+    cells.reserve(width);
+    for (const CellRun& run : row.runs)
+      for (std::uint32_t k = 0; k < run.count; ++k)
+        cells.push_back(run.text ? Cell(*run.text) : Cell());
+    cells.resize(width);
     table.row_labels.emplace_back(label++);
     table.rows.push_back(std::move(cells));
-  }
+  });
 
   // A column whose cells, where present, all read as numbers holds numbers.
   for (std::size_t c = 0; c < width; ++c) {
@@ -262,8 +95,7 @@ int span_attribute(const xmlChar** attributes, const char* name, int upper) {
 // Builds every table of the page from the parser's events.
 class TableBuilder {
  public:
-  TableBuilder(bool first_row_header, Budget budget)
-      : first_row_header_(first_row_header), page_(budget), left_(budget) {}
+  explicit TableBuilder(Budget budget) : page_(budget), left_(budget) {}
 
   void start(const xmlChar* name, const xmlChar** attributes) {
     if (is(name, "table")) {
@@ -322,19 +154,15 @@ class TableBuilder {
     if (open_cells_ > 0 && failure_.empty()) text_.append(text, static_cast<std::size_t>(length));
   }
 
-  std::vector<ResultTable> take() {
+  // Every table's rows, in document order; fails with LayoutError when a table is beyond the
+  // budget.
+  std::vector<std::vector<RawRow>> take() {
     while (!open_.empty()) {
       finish(open_.back());
       open_.pop_back();
     }
     if (!failure_.empty()) throw LayoutError(failure_);
-    std::vector<ResultTable> tables;
-    tables.reserve(raw_.size());
-    for (auto& rows : raw_) {
-      tables.push_back(build_table(std::move(rows), first_row_header_));
-      std::vector<RawRow>().swap(rows);
-    }
-    return tables;
+    return std::move(raw_);
   }
 
  private:
@@ -389,7 +217,6 @@ class TableBuilder {
     if (failure_.empty()) failure_ = std::move(why);
   }
 
-  bool first_row_header_;
   Budget page_;  // what the page's tables may take together
   Budget left_;  // what is left of it
   std::string failure_;
@@ -445,14 +272,29 @@ std::string normalise_cell_text(std::string_view raw) {
   return out;
 }
 
-std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
-                                           const char* encoding) {
-  // The tables of a page may take 64 cells for every byte of it, at least a million and at
-  // most twenty million, and 64 bytes of text for every byte, at least 16 MB and at most
-  // 512 MB: far beyond any real page, far below what would exhaust memory.
-  const Budget budget{std::clamp<std::size_t>(html.size() * 64, 1'000'000, 20'000'000),
-                      std::clamp<std::size_t>(html.size() * 64, 16'000'000, 512'000'000)};
-  TableBuilder builder(first_row_header, budget);
+namespace {
+
+// The tables of a page may take 64 cells for every byte of it and 64 bytes of text for every
+// byte, at least a million cells and 16 MB of text: far beyond any real page. Tables written as
+// they are laid out cost what their markup costs, whatever they span: at most twenty million
+// cells and 512 MB of text, which bound the file. Tables held in memory cost about 50 bytes a
+// cell and, for a text of 16 bytes or more, twice the text again for each copy: at most three
+// million cells and 32 MB of text, about 240 MB together when every cell keeps such a text.
+struct Caps {
+  std::size_t cells;
+  std::size_t text;
+};
+constexpr Caps kHeld{3'000'000, 32'000'000};
+constexpr Caps kWritten{20'000'000, 512'000'000};
+
+Budget page_budget(std::size_t page_bytes, Caps caps) {
+  return {std::clamp<std::size_t>(page_bytes * 64, 1'000'000, caps.cells),
+          std::clamp<std::size_t>(page_bytes * 64, 16'000'000, caps.text)};
+}
+
+std::vector<std::vector<RawRow>> read_raw_tables(std::string_view html, const char* encoding,
+                                                 Budget budget) {
+  TableBuilder builder(budget);
   htmlSAXHandler sax{};
   sax.startElement = on_start;
   sax.endElement = on_end;
@@ -508,6 +350,68 @@ std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row
   } while (at < html.size());
   htmlFreeParserCtxt(ctxt);
   return builder.take();
+}
+
+}  // namespace
+
+std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header,
+                                           const char* encoding) {
+  std::vector<std::vector<RawRow>> raw =
+      read_raw_tables(html, encoding, page_budget(html.size(), kHeld));
+  std::vector<ResultTable> tables;
+  tables.reserve(raw.size());
+  for (auto& rows : raw) {
+    tables.push_back(build_table(rows, first_row_header));
+    std::vector<RawRow>().swap(rows);
+  }
+  return tables;
+}
+
+void TableCsv::write(const std::function<void(std::string_view)>& out) const {
+  // Written as csv_text writes a table that build_table made: a number's cell is its text.
+  const TablePlan plan(rows_, first_row_header_);
+  std::string text;
+  const auto flush_when_full = [&] {
+    if (text.size() < (1u << 16)) return;
+    out(text);
+    text.clear();
+  };
+  append_csv_field(text, std::string());
+  plan.for_each_column_name([&](const ColumnName& name) {
+    text += ',';
+    append_csv_field(text, column_name_text(name));
+    flush_when_full();
+  });
+  text += '\n';
+  long long label = 0;
+  std::string field;
+  plan.for_each_body_row([&](const LaidOutRow& row) {
+    text += std::to_string(label++);
+    for (const CellRun& run : row.runs) {
+      field.assign(1, ',');
+      if (run.text) append_csv_field(field, *run.text);
+      for (std::uint32_t k = 0; k < run.count; ++k) {
+        text += field;
+        flush_when_full();
+      }
+    }
+    text.append(plan.width() - row.width, ',');
+    text += '\n';
+    flush_when_full();
+  });
+  if (!text.empty()) out(text);
+}
+
+std::size_t write_answer_tables_csv(const HttpResponse& answer, bool first_row_header,
+                                    const std::function<void(std::size_t, const TableCsv&)>& each) {
+  const std::string& html = answer.body;
+  std::vector<std::vector<RawRow>> raw = read_raw_tables(
+      html, charset_of(answer.content_type).c_str(), page_budget(html.size(), kWritten));
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    each(i, TableCsv(raw[i], first_row_header));
+    std::vector<RawRow>().swap(raw[i]);
+  }
+  return raw.size();
 }
 
 std::vector<ResultTable> answer_tables(const HttpResponse& answer, bool first_row_header) {

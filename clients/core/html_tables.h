@@ -1,6 +1,8 @@
 #pragma once
 // Reading the HTML tables of a page, and fetching a page's source as text.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "clients/core/result_table.h"
 
 namespace metaweave {
+
+struct RawRow;
 
 /// Every table element of `html`, in document order (a nested table follows the table that
 /// holds it; the outer cell keeps its text). Header: the head section's rows, else the leading
@@ -26,6 +30,29 @@ namespace metaweave {
 /// beats every declaration.
 std::vector<ResultTable> parse_page_tables(std::string_view html, bool first_row_header = false,
                                            const char* encoding = "UTF-8");
+
+/// One table of a page as read, before it is laid out.
+class TableCsv {
+ public:
+  TableCsv(const std::vector<RawRow>& rows, bool first_row_header)
+      : rows_(rows), first_row_header_(first_row_header) {}
+  /// The table as csv_text writes the table that parse_page_tables reads, byte for byte,
+  /// handed to `out` a piece at a time as the rows are laid out: however far its cells span,
+  /// what it holds meanwhile is bounded by its markup, not by its laid-out cells.
+  void write(const std::function<void(std::string_view)>& out) const;
+
+ private:
+  const std::vector<RawRow>& rows_;
+  bool first_row_header_;
+};
+
+/// The tables of an answer, read as answer_tables reads them, each handed in document order
+/// to `each` (with its index from 0) to be written. Tables written as they are laid out may
+/// hold five times the cells of tables held in memory: a page that answer_tables refuses as
+/// too large may be written. Fails with LayoutError, before any table is handed over, when
+/// they would be too large even so. Gives the number of tables.
+std::size_t write_answer_tables_csv(const HttpResponse& answer, bool first_row_header,
+                                    const std::function<void(std::size_t, const TableCsv&)>& each);
 
 /// One GET of `url`, then its tables. Fails with FetchError when the page cannot be fetched or
 /// holds no table element.

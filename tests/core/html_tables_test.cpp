@@ -278,6 +278,79 @@ TEST(Utf8, InvalidBytesAreReplaced) {
 namespace metaweave {
 namespace {
 
+// Each table of the answer as written row by row.
+std::vector<std::string> written_tables(const HttpResponse& answer, bool first_row_header) {
+  std::vector<std::string> written;
+  write_answer_tables_csv(answer, first_row_header, [&](std::size_t i, const TableCsv& table) {
+    EXPECT_EQ(i, written.size());
+    std::string& text = written.emplace_back();
+    table.write([&](std::string_view piece) { text += piece; });
+  });
+  return written;
+}
+
+// A table written as it is laid out is the table held in memory, written: every header rule,
+// every span, the padding of short rows, quoting, numbers, nesting, the charset.
+TEST(PageTables, TablesWrittenRowByRowAreTheTablesReadByteForByte) {
+  const char* const pages[] = {
+      "<table><thead><tr><td>a</td><td>b</td></tr></thead><tr><td>1</td><td>2</td></tr></table>",
+      "<table><tr><td>1</td><td>2</td></tr><thead><tr><th>late</th></tr></thead>"
+      "<tr><td>3</td></tr></table>",
+      "<table><tr><th>a</th><th>b</th></tr><tr><th>x</th><td>2</td></tr></table>",
+      "<table><thead><tr><th rowspan=2>Name</th><th colspan=2>Mass</th></tr>"
+      "<tr><th>Min</th><th>Max</th></tr></thead><tr><td>x</td><td>1</td><td>2</td></tr></table>",
+      "<table><tr><th>A</th><th>B</th><th>C</th></tr>"
+      "<tr><td>a</td><td rowspan=3>b</td><td>c</td></tr>"
+      "<tr><td colspan=2>x</td></tr><tr><td>p</td><td>q</td></tr></table>",
+      "<table><thead><tr><th>A</th><th rowspan=3 colspan=2>B</th></tr></thead></table>",
+      "<table><tr><td colspan=3>w, \"quoted\"</td></tr><tr></tr><tr><td>1.5</td></tr>"
+      "<tr><td>-2e3</td><td></td><td>x\ny</td></tr></table>",
+      "<table><tr><td>outer<table><tr><td>inner</td></tr></table></td></tr></table>"
+      "<table></table><table><tr><th>only a header</th></tr></table>",
+      "<table><tr><th colspan=4>wide header</th></tr><tr><td>a</td></tr></table>",
+  };
+  for (const char* html : pages)
+    for (bool first_row_header : {false, true}) {
+      const HttpResponse answer{200, html, "text/html", "", ""};
+      std::vector<std::string> held;
+      for (const ResultTable& table : answer_tables(answer, first_row_header))
+        held.push_back(csv_text(table));
+      EXPECT_EQ(written_tables(answer, first_row_header), held)
+          << html << "\nfirst row header: " << first_row_header;
+    }
+  const HttpResponse latin1{200,
+                            "<table><tr><th>Caf\xE9ine</th></tr><tr><td>\xB5M</td></tr></table>",
+                            "text/html; charset=ISO-8859-1", "", ""};
+  EXPECT_EQ(written_tables(latin1, false), (Texts{",Caféine\n0,µM\n"}));
+}
+
+// What is held costs about 50 bytes a cell, what is written a few bytes a run: a page that
+// spans out beyond what may be held is still written, whole.
+TEST(PageTables, ATableTooLargeToHoldIsWrittenAsItIsLaidOut) {
+  std::string html = "<table><tr><th>a</th></tr>";
+  for (int r = 0; r < 5000; ++r) html += "<tr><td colspan=1000>x</td></tr>";
+  html += "</table>";
+  const HttpResponse answer{200, html, "text/html", "", ""};
+  try {
+    answer_tables(answer);
+    ADD_FAILURE() << "held";
+  } catch (const LayoutError& e) {
+    EXPECT_EQ(std::string(e.what()), "table 1 would have 5 million cells");
+  }
+  const std::vector<std::string> written = written_tables(answer, false);
+  ASSERT_EQ(written.size(), 1u);
+  // Columns past the header's one cell are named by their position.
+  std::string expected = ",a", cells;
+  for (int c = 1; c < 1000; ++c) expected += "," + std::to_string(c);
+  expected += "\n";
+  for (int c = 0; c < 1000; ++c) cells += ",x";
+  for (int r = 0; r < 5000; ++r) expected += std::to_string(r) + cells + "\n";
+  const auto differ = std::mismatch(expected.begin(), expected.end(), written[0].begin()).first;
+  EXPECT_TRUE(written[0] == expected)
+      << written[0].size() << " bytes, not " << expected.size() << ", from byte "
+      << differ - expected.begin() << ": " << written[0].substr(differ - expected.begin(), 40);
+}
+
 TEST(PageTables, TablesThatWouldExhaustMemoryFailSayingWhy) {
   const std::string small = "<table><tr><td>a</td></tr></table>";
   struct Case {
