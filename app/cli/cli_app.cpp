@@ -1,8 +1,10 @@
 #include "app/cli/cli_app.h"
 
 #include <iostream>
+#include <optional>
 
 #include "app/cli/global_flags.h"
+#include "app/cli/run_observer.h"
 #include "app/demo/demo_mode.h"
 #include "app/runs/run_settings.h"
 #include "clients/core/http.h"
@@ -11,7 +13,8 @@
 
 namespace metaweave::cli {
 
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            RunObserver* observer) {
   CLI::App app{
       "Metaweave: the runs of the desktop program from a terminal. Reads HMDB, LMDB,\n"
       "YMDB, T3DB, SMPDB, KEGG and ReSpect politely (paced, retried, pages kept) and writes\n"
@@ -71,20 +74,19 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
   const std::optional<CallSettings> call = call_settings(flags, args, err);
   if (!call) return kUsage;
-  const ScopedCallSettings in_force(*call);
-
-  Terminal terminal{out, err};
+  Terminal terminal{out, err, observer};
+  // A caller that may stop the run also stops its requests under way.
+  std::optional<ScopedRequestStop> stop;
+  if (observer) stop.emplace(observer->stop);
   try {
-    std::unique_ptr<DemoSites> demo_sites;
-    if (flags.demo) {
-      demo_sites = std::make_unique<DemoSites>();
-      err << "Demo mode: sample sites at " << demo_sites->base() << "; sample IDs file "
+    const CallSettingsInForce in_force(*call, flags.demo);
+    if (flags.demo)
+      err << "Demo mode: sample sites at " << in_force.demo_base() << "; sample IDs file "
           << demo_ids_file() << "\n";
-    }
-    in_force.apply_rates(*call);
     const int code = commands.at(chosen.front())(terminal);
-    // The demo's sites stop as this returns: they need not wait for our idle connections.
-    if (demo_sites) close_thread_connections();
+    // The demo's sites stop as the last call that uses them ends: they need not wait for our
+    // idle connections.
+    if (flags.demo) close_thread_connections();
     return code;
   } catch (const std::exception& e) {
     err << "metaweave-cli: " << e.what() << "\n";

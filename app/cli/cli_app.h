@@ -18,10 +18,13 @@ namespace metaweave::cli {
 /// 3: done, but some pages could not be read (they are listed on the error output).
 enum ExitCode { kDone = 0, kFailed = 1, kUsage = 2, kDoneWithGaps = 3 };
 
-/// What a subcommand's action needs: where to print, and where the exit code goes.
+class RunObserver;
+
+/// What a subcommand's action needs: where to print, and who else hears of the run.
 struct Terminal {
   std::ostream& out;
   std::ostream& err;
+  RunObserver* observer = nullptr;
 };
 
 /// A subcommand's work; returns the exit code. A failure that escapes it is printed on err and
@@ -53,7 +56,11 @@ std::optional<std::pair<std::string, double>> parse_rate(const std::string& text
 /// stand); nullopt when it is none.
 std::optional<std::uintmax_t> parse_size(const std::string& text);
 
-/// Parses `argv` and runs the chosen subcommand.
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Parses `argv` and runs the chosen subcommand; `observer`, when given, hears every report of
+/// its run and may stop it. Calls from several threads at once may overlap when their
+/// program-wide flags (--demo, --rate, the page store, ...) are the same; one with other
+/// flags waits for them.
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            RunObserver* observer = nullptr);
 
 }  // namespace metaweave::cli

@@ -1,9 +1,14 @@
 #include "app/cli/global_flags.h"
 
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <ostream>
+#include <sstream>
 
 #include "app/cli/cli_app.h"
+#include "app/demo/demo_mode.h"
 
 namespace metaweave::cli {
 
@@ -160,6 +165,79 @@ void ScopedCallSettings::apply_rates(const CallSettings& call) const {
   Sites sites = current_sites();
   for (const auto& [site, rate] : call.rates) set_site_rate(sites.rates, site, rate);
   set_sites(sites);
+}
+
+namespace {
+
+// The settings in force for the calls under way, and what they share.
+struct InForce {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::string key;  // the flags of the calls under way
+  int calls = 0;
+  std::unique_ptr<ScopedCallSettings> settings;
+  std::unique_ptr<DemoSites> demo;
+};
+
+InForce& in_force() {
+  static InForce state;
+  return state;
+}
+
+// Calls whose settings read the same share them. The command line goes with them where a record
+// is written, since the record names it.
+std::string key_of(const CallSettings& call, bool demo) {
+  const RunSettings& run = call.run;
+  std::ostringstream key;
+  key << demo << '\n'
+      << (run.store_folder ? run.store_folder->string() : std::string("-")) << '\n'
+      << run.offline << run.strict << '\n'
+      << run.store_size_cap << '\n'
+      << run.max_age.count() << '\n'
+      << run.record << (run.record ? run.invocation : std::string()) << '\n';
+  if (run.record_file) key << run.record_file->string();
+  for (const auto& [site, rate] : call.rates) key << '\n' << site << '=' << rate;
+  return key.str();
+}
+
+}  // namespace
+
+CallSettingsInForce::CallSettingsInForce(const CallSettings& call, bool demo) {
+  InForce& state = in_force();
+  std::unique_lock lock(state.mutex);
+  const std::string key = key_of(call, demo);
+  state.ended.wait(lock, [&] { return state.calls == 0 || state.key == key; });
+  if (state.calls > 0) {
+    ++state.calls;
+    return;
+  }
+  try {
+    state.settings = std::make_unique<ScopedCallSettings>(call);
+    if (demo) state.demo = std::make_unique<DemoSites>();
+    state.settings->apply_rates(call);
+  } catch (...) {
+    state.demo.reset();
+    state.settings.reset();
+    state.ended.notify_all();
+    throw;
+  }
+  state.key = key;
+  state.calls = 1;
+}
+
+CallSettingsInForce::~CallSettingsInForce() {
+  InForce& state = in_force();
+  std::lock_guard lock(state.mutex);
+  if (--state.calls > 0) return;
+  state.demo.reset();
+  state.settings.reset();
+  state.ended.notify_all();
+}
+
+std::string CallSettingsInForce::demo_base() const {
+  InForce& state = in_force();
+  std::lock_guard lock(state.mutex);
+  return state.demo ? state.demo->base() : std::string();
 }
 
 }  // namespace metaweave::cli

@@ -52,4 +52,18 @@ class ScopedCallSettings {
   Sites saved_sites_;
 };
 
+/// The settings of a call in force for its length, shared by the calls at once that have the
+/// same flags (threads of one program, each running a command): the first puts them in force
+/// and starts the demo's sample sites, the last puts back what was before. A call with other
+/// flags waits until those have ended.
+class CallSettingsInForce {
+ public:
+  CallSettingsInForce(const CallSettings& call, bool demo);
+  ~CallSettingsInForce();
+  CallSettingsInForce(const CallSettingsInForce&) = delete;
+  CallSettingsInForce& operator=(const CallSettingsInForce&) = delete;
+  /// "http://127.0.0.1:<port>": where the demo's sample sites answer.
+  std::string demo_base() const;
+};
+
 }  // namespace metaweave::cli

@@ -16,7 +16,7 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
   const MadeFolder made(answers.folder.value_or(""));
   const bool interactive = &terminal.err == &std::cerr && ::isatty(STDERR_FILENO);
   TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
-                    std::move(answers.ids_file), std::move(answers.form));
+                    std::move(answers.ids_file), std::move(answers.form), terminal.observer);
   switch (entry.run(host)) {
     case RunOutcome::Done: {
       const std::size_t gaps = host.gap_count(), notices = host.notice_count();

@@ -7,13 +7,23 @@ namespace metaweave::cli {
 
 TerminalHost::TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
                            std::optional<std::string> folder, std::optional<std::string> ids_file,
-                           Form form)
+                           Form form, RunObserver* observer)
     : out_(out),
       err_(err),
       interactive_(interactive),
       folder_(std::move(folder)),
       ids_file_(std::move(ids_file)),
-      form_(std::move(form)) {}
+      form_(std::move(form)),
+      observer_(observer) {}
+
+// Only the run's own reports stop it: a page may fail, and a box be shown, on a thread that
+// must not throw.
+template <typename Tell>
+void TerminalHost::tell(Tell&& what) {
+  if (!observer_) return;
+  what(*observer_);
+  if (observer_->stop.load()) throw RunAborted();
+}
 
 void TerminalHost::draw() {
   const std::string& shown = reading_text_.empty() ? status_ : reading_text_;
@@ -41,6 +51,7 @@ void TerminalHost::end_bar_line() {
 }
 
 void TerminalHost::status(std::string text) {
+  tell([&](RunObserver& o) { o.status(text); });
   std::lock_guard lock(mutex_);
   status_ = std::move(text);
   reading_text_.clear();
@@ -48,6 +59,7 @@ void TerminalHost::status(std::string text) {
 }
 
 void TerminalHost::progress(int value) {
+  tell([&](RunObserver& o) { o.progress(value); });
   std::lock_guard lock(mutex_);
   progress_ = value;
   reading_text_.clear();
@@ -55,6 +67,7 @@ void TerminalHost::progress(int value) {
 }
 
 void TerminalHost::message(Box kind, std::string title, std::string text) {
+  if (observer_) observer_->message(kind, title, text);
   std::lock_guard lock(mutex_);
   end_bar_line();
   (kind == Box::Error ? err_ : out_) << title << ": " << text << std::endl;
@@ -77,6 +90,7 @@ Form TerminalHost::form() {
 }
 
 void TerminalHost::page_unreadable(const UnreadablePage& page) {
+  if (observer_) observer_->page_unreadable(page);
   std::lock_guard lock(mutex_);
   end_bar_line();
   err_ << "metaweave-cli: cannot read " << describe(page) << std::endl;
@@ -84,6 +98,7 @@ void TerminalHost::page_unreadable(const UnreadablePage& page) {
 }
 
 void TerminalHost::gaps(const std::vector<UnreadablePage>& pages) {
+  if (observer_) observer_->gaps(pages);
   std::lock_guard lock(mutex_);
   end_bar_line();
   gaps_ = pages.size();
@@ -94,12 +109,14 @@ void TerminalHost::gaps(const std::vector<UnreadablePage>& pages) {
 }
 
 void TerminalHost::note(std::string text) {
+  tell([&](RunObserver& o) { o.note(text); });
   std::lock_guard lock(mutex_);
   end_bar_line();
   err_ << "metaweave-cli: " << text << std::endl;
 }
 
 void TerminalHost::reading(const PagesProgress& pages) {
+  tell([&](RunObserver& o) { o.reading(pages); });
   std::lock_guard lock(mutex_);
   progress_ = std::max(progress_, pages.bar);
   reading_text_ = describe(pages);
@@ -128,6 +145,7 @@ void TerminalHost::reading(const PagesProgress& pages) {
 }
 
 void TerminalHost::notices(const std::vector<std::string>& lines) {
+  if (observer_) observer_->notices(lines);
   std::lock_guard lock(mutex_);
   end_bar_line();
   notices_ += lines.size();
@@ -149,6 +167,7 @@ std::size_t TerminalHost::gap_count() const {
 }
 
 void TerminalHost::failed(std::string description) {
+  if (observer_) observer_->failed(description);
   std::lock_guard lock(mutex_);
   end_bar_line();
   err_ << "metaweave-cli: " << description << std::endl;

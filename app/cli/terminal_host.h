@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/cli/run_observer.h"
 #include "app/runs/run_host.h"
 
 namespace metaweave::cli {
@@ -17,7 +18,7 @@ class TerminalHost : public RunHost {
  public:
   TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
                std::optional<std::string> folder, std::optional<std::string> ids_file,
-               Form form = {});
+               Form form = {}, RunObserver* observer = nullptr);
 
   void status(std::string text) override;
   void progress(int value) override;
@@ -46,6 +47,9 @@ class TerminalHost : public RunHost {
  private:
   void draw();
   void end_bar_line();
+  // A report the observer hears too; a stop it asked for ends the run here.
+  template <typename Tell>
+  void tell(Tell&& what);
 
   mutable std::mutex mutex_;
   std::ostream& out_;
@@ -54,6 +58,7 @@ class TerminalHost : public RunHost {
   std::optional<std::string> folder_;
   std::optional<std::string> ids_file_;
   Form form_;
+  RunObserver* observer_;
   std::string status_;        // the run's own
   std::string reading_text_;  // shown instead while a list of pages comes in
   int progress_ = 0;

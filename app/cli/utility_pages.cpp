@@ -12,7 +12,8 @@ namespace metaweave::cli {
 
 int with_run_pages(Terminal& terminal, const char* name, const std::function<int()>& body) {
   const RunSettings settings = run_settings();
-  TerminalHost host(terminal.out, terminal.err, false, std::nullopt, std::nullopt);
+  TerminalHost host(terminal.out, terminal.err, false, std::nullopt, std::nullopt, {},
+                    terminal.observer);
   RunPages pages(host, settings);
   RunRecord record;
   record.run = name;

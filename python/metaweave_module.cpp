@@ -1,0 +1,205 @@
+// metaweave._metaweave: the native part of the Python module. It runs a metaweave-cli command
+// in this process, on a thread of its own, while the calling thread waits without the GIL: it
+// hands the run's reports to the caller's progress callback, watches for Ctrl-C, and stops the
+// run when asked. The Python part (metaweave/__init__.py) turns the files the command wrote
+// into tables.
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/cli/cli_app.h"
+#include "app/cli/run_observer.h"
+#include "charts/figure/fonts.h"
+#include "clients/core/data_folder.h"
+#include "clients/core/result_table.h"
+#include "clients/core/version.h"
+
+namespace py = pybind11;
+
+namespace metaweave::python {
+namespace {
+
+// One report for the progress callback: (stage, done, total, message).
+struct Progress {
+  std::string stage;
+  long done = 0;
+  long total = 0;
+  std::string message;
+};
+
+// What the run tells, kept for the calling thread, which takes it under the same lock.
+class Observer : public cli::RunObserver {
+ public:
+  void status(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    stage_ = text;
+    push({stage_, percent_, 100, text});
+  }
+  void progress(int value) override {
+    std::lock_guard lock(mutex_);
+    percent_ = value;
+    push({stage_, value, 100, stage_});
+  }
+  void reading(const PagesProgress& pages) override {
+    std::lock_guard lock(mutex_);
+    push({stage_, static_cast<long>(pages.done), static_cast<long>(pages.of), describe(pages)});
+  }
+  void gaps(const std::vector<UnreadablePage>& pages) override {
+    std::lock_guard lock(mutex_);
+    unreadable_ = pages;
+  }
+  void notices(const std::vector<std::string>& lines) override {
+    std::lock_guard lock(mutex_);
+    notices_.insert(notices_.end(), lines.begin(), lines.end());
+  }
+  void note(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    notes_.push_back(text);
+  }
+  void message(Box kind, const std::string& title, const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    if (kind == Box::Error) error_box_ = text;
+    (void)title;
+  }
+  void failed(const std::string& description) override {
+    std::lock_guard lock(mutex_);
+    failure_ = description;
+  }
+
+  void finish(int code) {
+    std::lock_guard lock(mutex_);
+    code_ = code;
+    changed_.notify_all();
+  }
+  // Waits up to `most` for a report or the end; gives the reports since the last call.
+  std::deque<Progress> wait(std::chrono::milliseconds most, bool& ended) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, most, [&] { return code_.has_value() || !reports_.empty(); });
+    ended = code_.has_value();
+    return std::exchange(reports_, {});
+  }
+
+  py::dict outcome() {
+    std::lock_guard lock(mutex_);
+    py::dict result;
+    result["code"] = code_.value_or(1);
+    py::list pages;
+    for (const UnreadablePage& page : unreadable_) {
+      py::dict item;
+      item["accession"] = page.accession;
+      item["url"] = page.url;
+      item["reason"] = page.reason;
+      item["http_status"] = page.http_status;
+      item["file"] = page.file;
+      item["description"] = describe(page);
+      pages.append(item);
+    }
+    result["unreadable"] = pages;
+    result["notices"] = notices_;
+    result["notes"] = notes_;
+    result["error_box"] = error_box_ ? py::cast(*error_box_) : py::none();
+    result["failure"] = failure_ ? py::cast(*failure_) : py::none();
+    return result;
+  }
+
+ private:
+  void push(Progress report) {
+    reports_.push_back(std::move(report));
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Progress> reports_;
+  std::string stage_;
+  long percent_ = 0;
+  std::vector<UnreadablePage> unreadable_;
+  std::vector<std::string> notices_, notes_;
+  std::optional<std::string> error_box_, failure_;
+  std::optional<int> code_;
+};
+
+// Runs the command; the caller holds the GIL.
+py::dict run(const std::vector<std::string>& args, const py::object& progress) {
+  auto observer = std::make_shared<Observer>();
+  auto out = std::make_shared<std::ostringstream>();
+  auto err = std::make_shared<std::ostringstream>();
+  std::thread worker([=] {
+    int code = cli::kFailed;
+    try {
+      code = cli::run_cli(args, *out, *err, observer.get());
+    } catch (const std::exception& e) {
+      *err << "metaweave-cli: " << e.what() << "\n";
+    }
+    observer->finish(code);
+  });
+
+  // A Python error (Ctrl-C, or one raised by the callback) stops the run; it is raised once the
+  // run has ended, so that nothing is left running or half written.
+  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+  {
+    py::gil_scoped_release released;
+    for (bool ended = false; !ended;) {
+      std::deque<Progress> reports = observer->wait(std::chrono::milliseconds(100), ended);
+      py::gil_scoped_acquire held;
+      if (!type && !progress.is_none()) {
+        for (const Progress& p : reports) {
+          try {
+            progress(p.stage, p.done, p.total, p.message);
+          } catch (py::error_already_set& e) {
+            e.restore();
+            PyErr_Fetch(&type, &value, &traceback);
+            observer->stop = true;
+            break;
+          }
+        }
+      }
+      if (!type && PyErr_CheckSignals() != 0) {
+        PyErr_Fetch(&type, &value, &traceback);
+        observer->stop = true;
+      }
+    }
+    worker.join();
+  }
+  if (type) {
+    PyErr_Restore(type, value, traceback);
+    throw py::error_already_set();
+  }
+  py::dict result = observer->outcome();
+  result["out"] = py::bytes(out->str());
+  result["err"] = err->str();
+  return result;
+}
+
+}  // namespace
+}  // namespace metaweave::python
+
+PYBIND11_MODULE(_metaweave, module) {
+  using namespace metaweave;
+  module.doc() = "The native part of metaweave: runs a metaweave-cli command in this process.";
+  module.attr("version") = kVersion;
+  module.def("run", &python::run, py::arg("args"), py::arg("progress") = py::none(),
+             "Runs metaweave-cli with `args`; gives its exit code, output and reports.");
+  module.def(
+      "parse_number",
+      [](const std::string& text) -> py::object {
+        if (auto value = parse_number(text)) return py::float_(*value);
+        return py::none();
+      },
+      py::arg("text"), "The text as a number, as the tables read it; None when it is none.");
+  module.def(
+      "data_path", [](const std::string& relative) { return data_path(relative).string(); },
+      py::arg("relative"), "Where a file of the program's data is.");
+  // Charts need Qt's application object, made on the main thread: the module is imported there.
+  module.def("prepare_charts", [] { charts::prepare_chart_facility(); });
+}
