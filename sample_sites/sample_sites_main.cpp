@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "sample_sites/sample_sites.h"
 
@@ -19,16 +21,28 @@ void on_signal(int) {
 int main(int argc, char** argv) {
   metaweave::sample_sites::Server::Options options{.keep_alive = true};
   int delay_ms = 0;
+  std::vector<std::pair<std::string, int>> failing;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--fixtures" && i + 1 < argc) {
       options.fixtures = argv[++i];
     } else if (arg == "--delay" && i + 1 < argc) {
       delay_ms = std::atoi(argv[++i]);
+    } else if (arg == "--fail" && i + 1 < argc) {
+      const std::string rule = argv[++i];
+      const auto eq = rule.rfind('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::cerr << "--fail takes PATH=STATUS, not " << rule << "\n";
+        return 2;
+      }
+      failing.emplace_back(rule.substr(0, eq), std::atoi(rule.c_str() + eq + 1));
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: metaweave-sample-sites [--fixtures DIR] [--delay MS]\n"
+      std::cout << "usage: metaweave-sample-sites [--fixtures DIR] [--delay MS] "
+                   "[--fail PATH=STATUS ...]\n"
                    "Serves the sample metabolome sites on a free loopback port until stopped;\n"
-                   "--delay answers every request after MS milliseconds (a distant server).\n";
+                   "--delay answers every request after MS milliseconds (a distant server);\n"
+                   "--fail answers every request for PATH (/hmdb/metabolites/HMDB0000064)\n"
+                   "with the HTTP status STATUS (503).\n";
       return 0;
     } else {
       std::cerr << "unknown argument: " << arg << "\n";
@@ -39,6 +53,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_signal);
   metaweave::sample_sites::Server sites(options);
   sites.delay_every_request(std::chrono::milliseconds(delay_ms));
+  for (const auto& [path, status] : failing) sites.fail(path, {.status = status});
   const auto s = sites.sites();
   std::cout << sites.base() << "\n"
             << "METAWEAVE_HMDB_SITE=" << s.hmdb << "\n"

@@ -138,7 +138,8 @@ class Table:
     @classmethod
     def _from_csv(cls, text: str) -> "Table":
         records = list(_csv.reader(_io.StringIO(text, newline="")))
-        header = records[0] if records else [""]
+        # A table without columns or rows is one empty line: the row labels' empty name.
+        header = records[0] if records and records[0] else [""]
         body = records[1:]
         width = len(header) - 1
         cells: list[list[Cell]] = [[(r[c + 1] if c + 1 < len(r) else "") or None
@@ -449,16 +450,19 @@ def respect_keyword(name: Optional[str] = None, formula: Optional[str] = None,
     return _tables_run(command, options)
 
 
-def respect_peaks(ids, out, **options) -> Result:
+def respect_peaks(ids, out, dpi: Optional[int] = None, **options) -> Result:
     """The peak chart of each ReSpect accession, as ACCESSION.png in ``out``
-    (``metaweave-cli respect peaks``); their paths in ``result.files``."""
-    return _files_run(["respect", "peaks"], options, out, ids, "IDs_respectDB")
+    (``metaweave-cli respect peaks``); their paths in ``result.files``. dpi: a whole number
+    (600)."""
+    command = ["respect", "peaks"] + (["--dpi", str(dpi)] if dpi is not None else [])
+    return _files_run(command, options, out, ids, "IDs_respectDB")
 
 
 def browse(operation: str, **filters) -> Result:
     """A browse catalogue of the sites (``metaweave-cli browse``): "BroDis", "Biospecimen",
     "Bioclass", "BioBro", "MetaboBro", "ClassBro", "BroComp", "BroCat"; its filters as keyword
-    arguments (``name="x"`` for ``--name x``, ``True`` for a flag). "structures" takes
+    arguments (``status="x"`` for ``--status x``, a list for a flag repeated, ``True`` for a
+    flag alone). "structures" takes
     ``accession`` and ``out``, and lists the image in ``result.files``."""
     options = {k: filters.pop(k) for k in list(filters) if k in _OPTIONS + ("progress", "frames")}
     out = filters.pop("out", None)
@@ -467,6 +471,9 @@ def browse(operation: str, **filters) -> Result:
         flag = "--" + key.replace("_", "-")
         if value is True:
             command.append(flag)
+        elif isinstance(value, (list, tuple)):
+            for item in value:
+                command += [flag, str(item)]
         elif value is not False and value is not None:
             command += [flag, str(value)]
     if out is not None:
