@@ -19,6 +19,13 @@ function(metaweave_add_tests target)
                          ENVIRONMENT_MODIFICATION "METAWEAVE_NO_CACHE=set:1" TIMEOUT 120)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
+    # GoogleTest and the standard headers every test file reads, parsed once per program (a
+    # third of a test file's compile time at -O0); a program of one or two files gains nothing.
+    list(LENGTH ARG_SOURCES source_count)
+    if(source_count GREATER 2)
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <filesystem> <functional> <map>
+                                <memory> <optional> <string> <vector>)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
                          PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                          ENVIRONMENT_MODIFICATION "METAWEAVE_NO_CACHE=set:1")

@@ -2,8 +2,6 @@
 // metaweave-cli: every run of the program from a terminal. Each subcommand registers itself
 // with add_*_command; the program's exit codes are 0 done, 1 failed, 2 usage.
 
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +10,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// The parser's types, by name only: CLI11 is header-only and the heaviest header of the build, so
+// only the command files read it (through their precompiled header), not every caller of
+// run_cli.
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace metaweave::cli {
 
