@@ -35,10 +35,9 @@ from __future__ import annotations
 import csv as _csv
 import io as _io
 import os as _os
-import shutil as _shutil
 import tempfile as _tempfile
 from pathlib import Path as _Path
-from typing import Any, Callable, Iterable, NamedTuple, Optional, Sequence, Union
+from typing import NamedTuple, Optional, Sequence, Union
 
 
 def _find_data_folder() -> None:
@@ -301,19 +300,23 @@ _IDS_COLUMNS = {"hmdb": "IDs_HMDB", "lmdb": "IDs_LMDB", "ymdb": "IDs_YMDB", "t3d
                 "all": "IDs", "respect": "IDs_respectDB"}
 
 
-def _tables_run(command: list[str], options: dict, ids=None, column: str = "") -> Result:
+def _run_into(scratch: _Path, command: list, options: dict, ids, column: str):
+    # The command with its IDs file and output folder in `scratch`: its outcome and that folder.
+    out = scratch / "out"
+    args = list(command)
+    if ids is not None:
+        args += ["--ids", _ids_file(scratch, column, ids)]
+    return _run(args + ["--out", str(out)], options), out
+
+
+def _tables_run(command: list, options: dict, ids=None, column: str = "") -> Result:
     frames = _frames(options)
     with _tempfile.TemporaryDirectory(prefix="metaweave-") as scratch:
-        scratch = _Path(scratch)
-        out = scratch / "out"
-        args = list(command)
-        if ids is not None:
-            args += ["--ids", _ids_file(scratch, column, ids)]
-        outcome = _run(args + ["--out", str(out)], options)
+        outcome, out = _run_into(_Path(scratch), command, options, ids, column)
         return _result(outcome, out, frames)
 
 
-def _files_run(command: list[str], options: dict, out, ids=None, column: str = "",
+def _files_run(command: list, options: dict, out, ids=None, column: str = "",
                suffixes=(".png", ".svg")) -> Result:
     # Files the user keeps (charts, images): written in a scratch folder inside `out`, then
     # moved into it whole, so that `files` lists exactly what the run wrote.
@@ -321,12 +324,7 @@ def _files_run(command: list[str], options: dict, out, ids=None, column: str = "
     target = _Path(out)
     target.mkdir(parents=True, exist_ok=True)
     with _tempfile.TemporaryDirectory(prefix=".metaweave-", dir=target) as scratch:
-        scratch = _Path(scratch)
-        written = scratch / "out"
-        args = list(command)
-        if ids is not None:
-            args += ["--ids", _ids_file(scratch, column, ids)]
-        outcome = _run(args + ["--out", str(written)], options)
+        outcome, written = _run_into(_Path(scratch), command, options, ids, column)
         result = _result(outcome, written, frames)
         if written.is_dir():
             for path in sorted(written.iterdir()):
