@@ -243,6 +243,20 @@ def test_two_runs_from_two_threads_at_once_give_what_each_gives_alone(tmp_path):
     assert together == alone
 
 
+def test_other_threads_go_on_while_a_run_waits_for_its_pages():
+    # A dozen pages at four a second: with the GIL held for the run, this thread would not
+    # take a single turn until it ended.
+    ids = [f"HMDB{n:07d}" for n in range(1, 13)]
+    run = threading.Thread(target=lambda: metaweave.lookup("hmdb", ids, demo=True,
+                                                           rate={"hmdb": 4}, frames=False))
+    turns = 0
+    run.start()
+    while run.is_alive():
+        turns += 1
+        run.join(0.01)
+    assert turns > 10
+
+
 def test_help_shows_the_docstrings():
     assert "IDs file" in metaweave.lookup.__doc__
     assert "KeyboardInterrupt" in metaweave.__doc__
