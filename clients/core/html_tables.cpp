@@ -280,14 +280,10 @@ namespace {
 // cells and 512 MB of text, which bound the file. Tables held in memory cost about 50 bytes a
 // cell and, for a text of 16 bytes or more, twice the text again for each copy: at most three
 // million cells and 32 MB of text, about 240 MB together when every cell keeps such a text.
-struct Caps {
-  std::size_t cells;
-  std::size_t text;
-};
-constexpr Caps kHeld{3'000'000, 32'000'000};
-constexpr Caps kWritten{20'000'000, 512'000'000};
+constexpr Budget kHeld{3'000'000, 32'000'000};
+constexpr Budget kWritten{20'000'000, 512'000'000};
 
-Budget page_budget(std::size_t page_bytes, Caps caps) {
+Budget page_budget(std::size_t page_bytes, Budget caps) {
   return {std::clamp<std::size_t>(page_bytes * 64, 1'000'000, caps.cells),
           std::clamp<std::size_t>(page_bytes * 64, 16'000'000, caps.text)};
 }

@@ -144,12 +144,11 @@ class Table:
         cells: list[list[Cell]] = [[(r[c + 1] if c + 1 < len(r) else "") or None
                                     for c in range(width)] for r in body]
         for c in range(width):
-            values = [row[c] for row in cells if row[c] is not None]
-            numbers = [_metaweave.parse_number(v) for v in values]
-            if values and all(n is not None for n in numbers):
-                for row in cells:
-                    if row[c] is not None:
-                        row[c] = Number(_metaweave.parse_number(row[c]), row[c])
+            present = [row for row in cells if row[c] is not None]
+            numbers = [_metaweave.parse_number(row[c]) for row in present]
+            if present and all(n is not None for n in numbers):
+                for row, number in zip(present, numbers):
+                    row[c] = Number(number, row[c])
         return cls(header[0], header[1:], [r[0] if r else "" for r in body], cells)
 
     def to_csv(self, path: Union[str, _os.PathLike]) -> None:
@@ -240,7 +239,7 @@ def _failure(outcome: dict) -> str:
     return lines[-1][len("metaweave-cli: "):] if lines else outcome["err"].strip()
 
 
-def _run(command: list[str], options: dict) -> dict:
+def _run(command: list[str], options: dict, failures_raise: bool = True) -> dict:
     progress = options.pop("progress", None)
     unknown = set(options) - set(_OPTIONS) - {"frames"}
     if unknown:
@@ -250,7 +249,7 @@ def _run(command: list[str], options: dict) -> dict:
     code = outcome["code"]
     if code == 2:
         raise InputRejected(_failure(outcome))
-    if code == 1:
+    if code == 1 and failures_raise:
         message = _failure(outcome)
         if "could not be reached" in message:
             raise SiteUnreachable(message)
@@ -344,7 +343,7 @@ def lookup(db: str, ids, **options) -> Result:
     db: "hmdb", "lmdb", "ymdb", "t3db" or "all" (each accession from its own database).
     ids: a list of accessions, or the path (``pathlib.Path``) of an IDs file.
     """
-    return _tables_run(["lookup", db], options, ids, _IDS_COLUMNS[db] if db in _IDS_COLUMNS else "")
+    return _tables_run(["lookup", db], options, ids, _IDS_COLUMNS.get(db, ""))
 
 
 def search(db: str, query: str, searcher: Optional[str] = None, **options) -> Result:
@@ -503,11 +502,8 @@ def visualize(db: str, ids, out, disposition: bool = False, biological: bool = F
 def doctor(sites: Optional[Sequence[str]] = None, **options) -> dict:
     """Checks what each site's pages hold (``metaweave-cli doctor``): probe -> "ok" or what
     is wrong with it."""
-    progress = options.get("progress")
-    args = _global_args(**{k: v for k, v in options.items() if k in _OPTIONS})
-    outcome = _metaweave.run(args + ["doctor"] + list(sites or []), progress)
-    if outcome["code"] == 2:
-        raise InputRejected(_failure(outcome))
+    # A probe that fails is part of the report, not an error of the call.
+    outcome = _run(["doctor"] + list(sites or []), options, failures_raise=False)
     report = {}
     for line in outcome["out"].decode("utf-8").splitlines():
         probe, sep, verdict = line.rpartition(": ")
