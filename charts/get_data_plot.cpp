@@ -6,7 +6,7 @@
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
 #include "clients/core/page_source.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 namespace metaweave::get_data_plot {
 

@@ -6,8 +6,8 @@
 #include "clients/YMDB.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
-#include "clients/metabolome_site.h"
-#include "clients/sections.h"
+#include "clients/metabolome/metabolome_site.h"
+#include "clients/metabolome/sections.h"
 
 namespace metaweave::All_in_DB {
 

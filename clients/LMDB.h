@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
-#include "clients/spectrum_searches.h"
+#include "clients/metabolome/browse.h"
+#include "clients/metabolome/spectrum_searches.h"
 
 namespace metaweave::LMDB {
 

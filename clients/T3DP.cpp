@@ -1,10 +1,10 @@
 #include "clients/T3DP.h"
 
-#include "clients/browse.h"
-#include "clients/metabolome_site.h"
-#include "clients/searches.h"
-#include "clients/sections.h"
-#include "clients/spectrum_searches.h"
+#include "clients/metabolome/browse.h"
+#include "clients/metabolome/metabolome_site.h"
+#include "clients/metabolome/searches.h"
+#include "clients/metabolome/sections.h"
+#include "clients/metabolome/spectrum_searches.h"
 
 namespace metaweave::T3DP {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "clients/browse.h"
 #include "clients/core/generator.h"
 #include "clients/core/result_table.h"
-#include "clients/spectrum_searches.h"
+#include "clients/metabolome/browse.h"
+#include "clients/metabolome/spectrum_searches.h"
 
 namespace metaweave::YMDB {
 
@@ -31,7 +31,8 @@ std::vector<std::string> txtsearch(const std::string& query);
 /// whose mass lies in [start, end].
 Generator<ResultTable> ChemQuery(double start, double end, std::string search_type = "molecular");
 
-/// The MS search (YMDB: "database" HMDB, as the site takes it; sorted by adduct, then mass): see ms_search.
+/// The MS search (YMDB: "database" HMDB, as the site takes it; sorted by adduct, then mass): see
+/// ms_search.
 ResultTable LCMS(const MsQuery& query);
 /// The MS/MS search: see msms_search.
 ResultTable LCMSMS(const MsMsQuery& query);

@@ -14,10 +14,10 @@
 #include "clients/core/html_tables.h"
 #include "clients/core/query.h"
 #include "clients/core/sites.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
+#include "clients/metabolome/searches.h"
+#include "clients/metabolome/spectrum_searches.h"
 #include "clients/respectDB.h"
-#include "clients/searches.h"
-#include "clients/spectrum_searches.h"
 
 namespace metaweave::cli {
 

@@ -13,7 +13,7 @@
 #include "clients/YMDB.h"
 #include "clients/core/csv.h"
 #include "clients/core/stacked_csv.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 namespace metaweave {
 

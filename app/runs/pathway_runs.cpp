@@ -17,7 +17,7 @@
 #include "clients/core/page_source.h"
 #include "clients/core/sites.h"
 #include "clients/core/text.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 namespace metaweave {
 

@@ -9,7 +9,7 @@
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
-#include "clients/searches.h"
+#include "clients/metabolome/searches.h"
 
 namespace metaweave {
 

@@ -10,7 +10,7 @@
 
 #include "app/runs/run_host.h"
 #include "app/runs/task_frame.h"
-#include "clients/searches.h"
+#include "clients/metabolome/searches.h"
 
 namespace metaweave {
 

@@ -8,8 +8,8 @@
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
+#include "clients/metabolome/spectrum_searches.h"
 #include "clients/other_functions.h"
-#include "clients/spectrum_searches.h"
 
 namespace metaweave {
 

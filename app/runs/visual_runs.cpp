@@ -17,7 +17,7 @@
 #include "clients/HMDB.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 namespace metaweave {
 

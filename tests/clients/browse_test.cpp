@@ -9,10 +9,10 @@
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
-#include "clients/browse.h"
 #include "clients/core/error.h"
 #include "clients/core/paged_listing.h"
 #include "clients/core/sites.h"
+#include "clients/metabolome/browse.h"
 #include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
 

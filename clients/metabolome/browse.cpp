@@ -1,4 +1,4 @@
-#include "clients/browse.h"
+#include "clients/metabolome/browse.h"
 
 #include <algorithm>
 #include <cctype>

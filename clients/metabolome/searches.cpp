@@ -1,4 +1,4 @@
-#include "clients/searches.h"
+#include "clients/metabolome/searches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "clients/core/generator.h"
 #include "clients/core/query.h"
 #include "clients/core/result_table.h"
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 namespace metaweave {
 

@@ -1,4 +1,4 @@
-#include "clients/spectrum_searches.h"
+#include "clients/metabolome/spectrum_searches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "clients/metabolome_site.h"
+#include "clients/metabolome/metabolome_site.h"
 
 #include <set>
 

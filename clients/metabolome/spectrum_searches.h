@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "clients/core/result_table.h"
-#include "clients/searches.h"
+#include "clients/metabolome/searches.h"
 
 namespace metaweave {
 

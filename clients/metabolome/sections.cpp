@@ -1,4 +1,4 @@
-#include "clients/sections.h"
+#include "clients/metabolome/sections.h"
 
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
