@@ -19,21 +19,21 @@ namespace metaweave {
 
 namespace {
 
-/// One setting of the window: a progress value or a status text.
-using Setting = std::variant<int, const char*>;
+/// What the window is told between stages: a progress value or a status text.
+using WindowUpdate = std::variant<int, const char*>;
 
-void apply(RunHost& host, const Setting& setting) {
-  if (auto* value = std::get_if<int>(&setting))
+void apply(RunHost& host, const WindowUpdate& update) {
+  if (auto* value = std::get_if<int>(&update))
     host.progress(*value);
   else
-    host.status(std::get<const char*>(setting));
+    host.status(std::get<const char*>(update));
 }
 
 struct LookupStage {
   const char* file_prefix;
   Generator<ResultTable> (*operation)(std::vector<std::string>);
   int progress_when_stacked;
-  std::vector<Setting> after_writing;
+  std::vector<WindowUpdate> after_writing;
 };
 
 struct Lookup {
@@ -42,7 +42,7 @@ struct Lookup {
   std::vector<LookupStage> stages;
 };
 
-// The stages of each lookup, with the settings made between them, exactly in this order.
+// The stages of each lookup, with what the window is told between them, exactly in this order.
 const Lookup kHmdbLookup{kHmdbIdsColumn,
                          &kHmdbSite,
                          {{"Geninfo_", HMDB::Geninfo, 5, {7, 10}},
@@ -89,7 +89,7 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
       // Each file is written as soon as its section is complete, so a lookup that fails
       // part-way leaves what the earlier sections wrote.
       section.write(task.output(stage.file_prefix + task.ids_file_name));
-      for (const Setting& setting : stage.after_writing) apply(task.host, setting);
+      for (const WindowUpdate& update : stage.after_writing) apply(task.host, update);
     }
   });
 }

@@ -96,9 +96,9 @@ std::size_t report_notices(RunHost& host, const RunPages& pages, std::size_t rep
 }
 
 // "Search using IDs (HMDB): done, 7 files in /data/out".
-std::string summary_of(const TaskSettings& settings, const TaskContext& task, std::size_t gaps,
+std::string summary_of(const TaskStart& start, const TaskContext& task, std::size_t gaps,
                        std::size_t notices) {
-  std::string text = run_title(settings.name) + ": ";
+  std::string text = run_title(start.name) + ": ";
   if (gaps)
     text += counted(gaps) + (gaps == 1 ? " page" : " pages") + " could not be read";
   else
@@ -157,7 +157,7 @@ void TaskContext::show_result() {
 namespace {
 
 // The frame's steps; `pages` is made once the folder check has passed.
-RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings& run,
+RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
                  const std::function<void(TaskContext&)>& work, std::optional<RunPages>& pages,
                  std::optional<TaskContext>& context) {
   WatchedHost host(outer);
@@ -171,7 +171,7 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
     remove_stale_partial_files(*folder, std::filesystem::file_time_type::clock::now());
     // A folder the run cannot write into fails it now, before it asks the sites for anything.
     { AtomicFile probe(std::filesystem::path(*folder) / ".metaweave-write-check"); }
-    if (settings.note) host.message(Box::Information, "Note", kNoteText);
+    if (start.note) host.message(Box::Information, "Note", kNoteText);
     host.status("Loading");
 
     // Every page this run's clients read, on this thread, comes through the run's own source.
@@ -181,13 +181,13 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
     context.emplace(host, *folder);
     TaskFrameAccess::set_pages(*context, *pages);
     TaskFrameAccess::set_progress_source(*context, [&host] { return host.last_progress(); });
-    if (settings.ids_column) {
+    if (start.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".
       if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
       context->ids_file_name = base_name(*chosen);
       try {
-        context->ids = read_ids_file(*chosen, settings.ids_column);
+        context->ids = read_ids_file(*chosen, start.ids_column);
       } catch (const Error& e) {
         // An IDs file that cannot be read, or lacks its column, is input refused before any
         // request, as every other input of a run is.
@@ -207,7 +207,7 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
     }
     const std::size_t gaps = report_gaps(host, *pages, 0);
     const std::size_t notices = report_notices(host, *pages, 0);
-    host.summary(summary_of(settings, *context, gaps, notices));
+    host.summary(summary_of(start, *context, gaps, notices));
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const InputRejected& e) {
@@ -229,20 +229,20 @@ RunOutcome frame(RunHost& outer, const TaskSettings& settings, const RunSettings
       return RunOutcome::Rejected;
     }
     try {
-      host.failed(run_title(settings.name) + " failed: " + e.what());
+      host.failed(run_title(start.name) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;
   } catch (const RunAborted& e) {
     // The window is gone; there is no one to show a box to.
     try {
-      host.failed(std::string(settings.name) + " stopped: " + e.what());
+      host.failed(std::string(start.name) + " stopped: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;
   } catch (const std::exception& e) {
     try {
-      host.failed(run_title(settings.name) + " failed: " + e.what());
+      host.failed(run_title(start.name) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;
@@ -267,16 +267,16 @@ const char* outcome_text(RunOutcome outcome) {
 
 }  // namespace
 
-RunOutcome run_task(RunHost& host, const TaskSettings& settings,
+RunOutcome run_task(RunHost& host, const TaskStart& start,
                     const std::function<void(TaskContext&)>& work) {
   const RunSettings run = run_settings();
   RunRecord record;
-  record.run = settings.name;
+  record.run = start.name;
   record.invocation = run.invocation;
   record.started = std::chrono::system_clock::now();
   std::optional<RunPages> pages;
   std::optional<TaskContext> context;
-  const RunOutcome outcome = frame(host, settings, run, work, pages, context);
+  const RunOutcome outcome = frame(host, start, run, work, pages, context);
   if (!run.record || !pages) return outcome;
 
   record.ended = std::chrono::system_clock::now();
@@ -291,7 +291,7 @@ RunOutcome run_task(RunHost& host, const TaskSettings& settings,
     write_record(record, *path);
   } catch (const std::exception& e) {
     try {
-      host.failed(std::string(settings.name) + ": the run record cannot be written: " + e.what());
+      host.failed(std::string(start.name) + ": the run record cannot be written: " + e.what());
     } catch (...) {
     }
   }

@@ -20,7 +20,8 @@ inline constexpr const char* kNoteText =
     "This process will take time depending on the data size and the internet connection speed";
 inline constexpr const char* kResultText = "All result have been saved";
 
-struct TaskSettings {
+/// How the frame starts a run: its name, the Note box, the IDs column its chooser reads.
+struct TaskStart {
   const char* name;                  // the run's name, for the error output
   bool note = false;                 // show the "Note" box before starting
   const char* ids_column = nullptr;  // read this column of a chosen IDs file
@@ -90,7 +91,7 @@ class InputRejected : public std::runtime_error {
 
 /// Runs the frame around `work`. `work` sets its own progress values and, at its end, progress
 /// 100 and status "Done" in the order its run gives; the frame then shows the "Result" box.
-RunOutcome run_task(RunHost& host, const TaskSettings& settings,
+RunOutcome run_task(RunHost& host, const TaskStart& start,
                     const std::function<void(TaskContext&)>& work);
 
 /// The part of a chosen path after its last "/".

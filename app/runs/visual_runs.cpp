@@ -49,8 +49,8 @@ const std::vector<std::string>& accessions(TaskContext& task, const char* missin
   return ids;
 }
 
-ChartSettings read_settings(const Form& form) {
-  ChartSettings s;
+ParsedChartLook read_chart_look(const Form& form) {
+  ParsedChartLook s;
   s.style = trim_white_space(form.text(kStyleField));
   if (s.style.empty()) s.style = kDefaultChartLook.style;
   const std::string dpi = trim_white_space(form.text(kDpiField));
@@ -74,7 +74,7 @@ const plotDB::Inches kBibarChart = plotDB::BibarParams{}.W_and_H;
 // Settings the charts cannot be drawn with fail the run now, before a page is read, rather
 // than after the last one: a style or colour the facility does not know, and a dpi that is not
 // positive or makes the largest chart of the run bigger than the facility draws.
-void check_settings(const ChartSettings& s, const std::vector<plotDB::Inches>& charts) {
+void check_chart_look(const ParsedChartLook& s, const std::vector<plotDB::Inches>& charts) {
   // A style or colour the charts do not know is input refused, as the dpi is.
   try {
     charts::style_named(s.style);
@@ -174,7 +174,7 @@ void note_coverage(TaskContext& task, const char* file, std::size_t with_data, s
 }
 
 void draw_counts(TaskContext& task, const CountChart& chart, const FieldValues& values,
-                 const ChartSettings& s) {
+                 const ParsedChartLook& s) {
   plotDB::AllPlotParams p;
   p.plot_data_dict = chart.counter(values.texts);
   p.title = chart.title;
@@ -220,7 +220,7 @@ struct PredictedSteps {
 template <typename BarParams>
 BarParams pka_bars(TaskContext& task, const std::vector<PredictedValues>& pka,
                    std::optional<double> PredictedValues::*value, const char* title,
-                   const char* file, const ChartSettings& s) {
+                   const char* file, const ParsedChartLook& s) {
   std::vector<std::pair<double, std::string>> bars;
   for (const PredictedValues& v : pka) bars.emplace_back(*(v.*value), v.accession);
   std::stable_sort(bars.begin(), bars.end(),
@@ -242,7 +242,7 @@ BarParams pka_bars(TaskContext& task, const std::vector<PredictedValues>& pka,
 }
 
 void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& values,
-                      const ChartSettings& s, const PredictedSteps& steps) {
+                      const ParsedChartLook& s, const PredictedSteps& steps) {
   plotDB::LollParams solubility;
   std::vector<PredictedValues> pka;  // the accessions with both values
   for (const PredictedValues& v : values) {
@@ -301,11 +301,11 @@ RunOutcome single_site_run(RunHost& host, const char* name, const char* missing,
   return run_task(host, {name}, [&](TaskContext& task) {
     const std::vector<std::string>& ids = accessions(task, missing, false);
     task.host.progress(10);
-    const ChartSettings s = read_settings(task.form());
+    const ParsedChartLook s = read_chart_look(task.form());
     task.host.status("Loading");
     std::vector<plotDB::Inches> sizes;
     for (const auto& [chart, steps] : charts) sizes.push_back(chart->size);
-    check_settings(s, sizes);
+    check_chart_look(s, sizes);
     for (const auto& [chart, steps] : charts) {
       const auto& [per_accession, before_drawing] = steps;
       const FieldValues values = fetch_field(task, fetcher, ids, chart->field, per_accession);
@@ -375,7 +375,7 @@ RunOutcome HMDB_plots(RunHost& host) {
     task.host.progress(0);
     task.host.status("Loading");
     const Form& form = task.form();
-    const ChartSettings s = read_settings(form);
+    const ParsedChartLook s = read_chart_look(form);
     const bool disposition = form.checked(kDispositionField);
     const bool biological = form.checked(kBiologicalField);
     const bool predicted = form.checked(kPredictedPropertiesField);
@@ -387,7 +387,7 @@ RunOutcome HMDB_plots(RunHost& host) {
     std::vector<plotDB::Inches> sizes;
     if (disposition || biological) sizes.push_back(kCountChart);
     if (predicted) sizes.insert(sizes.end(), {kSolubilityChart, kNewBibarChart});
-    check_settings(s, sizes);
+    check_chart_look(s, sizes);
 
     if (disposition)
       hmdb_section(task, [&] {
@@ -458,9 +458,9 @@ RunOutcome plot_metaweave1(RunHost& host) {
         accessions(task, "Please insert the CSV file that contains your IDs", true);
     task.host.status("Loading");
     task.host.progress(10);
-    const ChartSettings s = read_settings(task.form());
+    const ParsedChartLook s = read_chart_look(task.form());
     task.host.progress(15);
-    check_settings(s, {kSolubilityChart, kBibarChart});
+    check_chart_look(s, {kSolubilityChart, kBibarChart});
     std::vector<ResultTable> tables;
     // Each accession from its own database: "T3D" anywhere in it, else its first four letters.
     const auto db_of = [](const std::string& id) {

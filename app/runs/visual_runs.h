@@ -23,8 +23,8 @@ inline constexpr const char* kDispositionField = "Disposition";
 inline constexpr const char* kBiologicalField = "Biological Properties";
 inline constexpr const char* kPredictedPropertiesField = "Predicted Properties";
 
-/// The chart settings of a dialog as the renderers take them.
-struct ChartSettings {
+/// A dialog's ChartLook read into what the renderers take.
+struct ParsedChartLook {
   std::string style;      // blanks around removed; the default look's when empty
   int dpi = kDefaultDpi;  // a whole number, blanks around allowed; the default when empty
   std::string color;      // blanks around removed; the default look's when empty

@@ -14,14 +14,7 @@
 namespace metaweave::cli {
 namespace {
 
-using Files = std::map<std::string, std::string>;
-
-Files files_in(const std::filesystem::path& folder) {
-  Files files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    files[entry.path().filename().string()] = testing::read_text(entry.path());
-  return files;
-}
+using testing::files_in;
 
 class CallsAtOnce : public ::testing::Test {
  protected:

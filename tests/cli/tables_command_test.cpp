@@ -66,9 +66,8 @@ TEST_F(TablesCommand, FirstRowHeaderTakesTheFirstRowWhateverItsCells) {
        "1,Urine,Detected and Quantified,42.5 umol/mmol creatinine\n"},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"tables", sites.base() + "/hmdb/td_header"};
-    if (c.flag) args.push_back("--first-row-header");
-    auto r = run(args);
+    auto r = c.flag ? run({"tables", sites.base() + "/hmdb/td_header", "--first-row-header"})
+                    : run({"tables", sites.base() + "/hmdb/td_header"});
     ASSERT_EQ(r.code, kDone) << r.err;
     EXPECT_EQ(r.out, c.csv) << "--first-row-header: " << c.flag;
   }

@@ -15,18 +15,12 @@
 #include "app/runs/runs_under_way.h"
 #include "app/runs/visual_runs.h"
 #include "charts/figure/fonts.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-using Files = std::map<std::string, std::string>;
-using Texts = std::vector<std::string>;
+using namespace run_tests;
 
 // The pages a run could not read, as "accession url: reason".
 Texts unreadable(const RecordingHost& host) {
@@ -96,13 +90,6 @@ class ConcurrentRuns : public testing::SampleSitesTest {
     return host;
   }
 
-  static Files files_in(const TempDir& folder) {
-    Files files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      files[entry.path().filename().string()] = read_text(entry.path());
-    return files;
-  }
-
   TempDir input;
   std::filesystem::path ids_file;
 };
@@ -117,7 +104,7 @@ TEST_F(ConcurrentRuns, EightRunsAtOnceEachGoAsTheyGoAlone) {
     EXPECT_EQ(launch.run(*host), RunOutcome::Done) << launch.name;
     alone_events.push_back(host->events());
     alone_unreadable.push_back(unreadable(*host));
-    alone_files.push_back(files_in(folder));
+    alone_files.push_back(files_in(folder.path()));
     ASSERT_FALSE(alone_files.back().empty()) << launch.name;
   }
 
@@ -133,7 +120,7 @@ TEST_F(ConcurrentRuns, EightRunsAtOnceEachGoAsTheyGoAlone) {
   for (std::size_t i = 0; i < kRuns; ++i) {
     SCOPED_TRACE(kLaunches[i].name);
     EXPECT_EQ(hosts[i]->events(), alone_events[i]);
-    EXPECT_EQ(files_in(*folders[i]), alone_files[i]);
+    EXPECT_EQ(files_in(folders[i]->path()), alone_files[i]);
     EXPECT_EQ(unreadable(*hosts[i]), alone_unreadable[i]);
   }
 }

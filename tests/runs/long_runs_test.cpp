@@ -13,25 +13,12 @@
 #include "app/runs/run_settings.h"
 #include "clients/core/page_store.h"
 #include "clients/core/sites.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-
-using Files = std::map<std::string, std::string>;
-
-Files files_in(const std::filesystem::path& folder) {
-  Files files;
-  for (const auto& file : std::filesystem::directory_iterator(folder))
-    files[file.path().filename().string()] = read_text(file.path());
-  return files;
-}
+using namespace run_tests;
 
 class LongRuns : public testing::SampleSitesTest {
  protected:

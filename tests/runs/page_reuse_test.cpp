@@ -14,16 +14,12 @@
 #include "app/runs/run_table.h"
 #include "clients/core/html_tables.h"
 #include "clients/core/sites.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
+using namespace run_tests;
 
 class PageReuse : public testing::SampleSitesTest {
  protected:
@@ -48,10 +44,7 @@ class PageReuse : public testing::SampleSitesTest {
     RecordingHost host(out.path().string());
     host.answer_files({ids.string()});
     EXPECT_EQ(entry.run(host), RunOutcome::Done);
-    std::map<std::string, std::string> files;
-    for (const auto& file : std::filesystem::directory_iterator(out.path()))
-      files[file.path().filename().string()] = read_text(file.path());
-    return files;
+    return files_in(out.path());
   }
 
   TempDir input;

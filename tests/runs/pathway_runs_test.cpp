@@ -4,21 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
-using Texts = std::vector<std::string>;
-
-const std::string kResult = std::string("box Result: ") + kResultText;
-const std::string kNote = std::string("box Note: ") + kNoteText;
+using namespace run_tests;
 
 class PathwayRuns : public testing::SampleSitesTest {
  protected:
@@ -108,10 +99,7 @@ TEST_F(PathwayRuns, AnAccessionInItsOldFormIsPairedWithItsPageByPosition) {
 TEST_F(PathwayRuns, TheSmpdbRunWithoutBoxesWritesOnlyThePairsAndSendsItsFilter) {
   run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\n", smpdb_form(5, false, false));
   EXPECT_EQ(sites.requests().front(), "/smpdb/search?page=1&q=HMDB0000122&subject=Drug+Action");
-  Texts written;
-  for (const auto& f : std::filesystem::directory_iterator(out.path()))
-    written.push_back(f.path().filename().string());
-  EXPECT_EQ(written, Texts{"SMPDB_HMDB_pathway.csv"});
+  EXPECT_EQ(names_in(out.path()), Texts{"SMPDB_HMDB_pathway.csv"});
 }
 
 TEST_F(PathwayRuns, AnSmpdbSearchAnsweredWithAnErrorFailsTheRunOnceAllAreDone) {

@@ -8,21 +8,12 @@
 #include <algorithm>
 
 #include "charts/figure/fonts.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
-using Texts = std::vector<std::string>;
-
-const std::string kResult = std::string("box Result: ") + kResultText;
-const std::string kNote = std::string("box Note: ") + kNoteText;
+using namespace run_tests;
 
 class RespectRuns : public testing::SampleSitesTest {
  protected:
@@ -40,13 +31,7 @@ class RespectRuns : public testing::SampleSitesTest {
     for (const UnreadablePage& page : host.gaps()) o.gaps.push_back(page.accession);
     return o;
   }
-  Texts written() const {
-    Texts names;
-    for (const auto& f : std::filesystem::directory_iterator(out.path()))
-      names.push_back(f.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  Texts written() const { return names_in(out.path()); }
   TempDir dir, out;
 };
 

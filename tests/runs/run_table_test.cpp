@@ -8,16 +8,12 @@
 #include <set>
 
 #include "app/runs/runs_under_way.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
+using namespace run_tests;
 
 class RunTable : public testing::SampleSitesTest {};
 

@@ -5,19 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/runs/run_table.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
-
-const std::string kResult = std::string("box Result: ") + kResultText;
+using namespace run_tests;
 
 class SearchRuns : public testing::SampleSitesTest {
  protected:

@@ -4,21 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::read_text;
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
-using Texts = std::vector<std::string>;
-using RunFn = RunOutcome (*)(RunHost&);
+using namespace run_tests;
 
-const std::string kResult = std::string("box Result: ") + kResultText;
+using RunFn = RunOutcome (*)(RunHost&);
 
 Form ms_form(const char* masses, const char* adducts, std::optional<int> mode = 1,
              std::optional<int> unit = 1, const char* tolerance = "0.05") {

@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/runs/lookup_runs.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempDir;
+using namespace run_tests;
 
 class TaskFrame : public testing::SampleSitesTest {
  protected:

@@ -7,19 +7,12 @@
 #include <map>
 
 #include "charts/figure/fonts.h"
-#include "tests/support/recording_host.h"
-#include "tests/support/sample_sites_test.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_tests.h"
 
 namespace metaweave {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempDir;
-using Events = std::vector<std::string>;
-using Texts = std::vector<std::string>;
-
-const std::string kResult = std::string("box Result: ") + kResultText;
+using namespace run_tests;
 
 Form settings(std::vector<std::string> ids, const char* dpi = "20", const char* style = "pastel",
               const char* color = "blue") {
