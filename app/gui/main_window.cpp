@@ -54,6 +54,20 @@ QLabel* picture(QWidget* parent, const QString& image, int x, int y) {
   return label;
 }
 
+// A check box of the File menu that turns one run setting on and off.
+QAction* setting_check_box(QMenu* menu, const char* text, const char* tip, bool RunSettings::*on) {
+  QAction* action = menu->addAction(text);
+  action->setCheckable(true);
+  action->setChecked(run_settings().*on);
+  action->setToolTip(tip);
+  QObject::connect(action, &QAction::toggled, menu, [on](bool checked) {
+    RunSettings settings = run_settings();
+    settings.*on = checked;
+    set_run_settings(settings);
+  });
+  return action;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -64,7 +78,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   auto* area = new QWidget(this);
   area->setFixedSize(1000, 600);
   setCentralWidget(area);
+  add_pictures(area);
+  add_file_menu();
+  QMenu* help = menuBar()->addMenu("Help");
+  help->addAction("About...", this, &MainWindow::open_about_page);
+  help->addSeparator();
+  help->addAction("Documentation", this, &MainWindow::open_documentation);
 
+  // The whole window is fixed: the picture area plus the menu bar above it.
+  setFixedSize(1000, 600 + menuBar()->sizeHint().height());
+}
+
+void MainWindow::add_pictures(QWidget* area) {
   struct Opener {
     const char* image;
     int x, y;
@@ -89,7 +114,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   picture(area, "IM2.png", 400, 510);
   picture(area, "IM4.png", 600, 510);
   picture(area, "IM3.png", 760, 510);
+}
 
+void MainWindow::add_file_menu() {
   QMenu* file = menuBar()->addMenu("File");
   file->addAction("Save Result In...", this, &MainWindow::choose_output_folder);
   file->addSeparator();
@@ -116,34 +143,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     choose_store_folder();
     keep->setChecked(run_settings().store_folder.has_value());
   });
-  QAction* offline = file->addAction("Work Offline");
-  offline->setObjectName("work offline");
-  offline->setCheckable(true);
-  offline->setChecked(run_settings().offline);
-  offline->setToolTip("Read only the kept pages; a page that is not kept is named as unread");
-  connect(offline, &QAction::toggled, this, [](bool on) {
-    RunSettings settings = run_settings();
-    settings.offline = on;
-    set_run_settings(settings);
-  });
-  QAction* records = file->addAction("Write Run Records");
-  records->setCheckable(true);
-  records->setChecked(run_settings().record);
-  records->setToolTip("Beside each run's first file, a .record.json of every request it made");
-  connect(records, &QAction::toggled, this, [](bool on) {
-    RunSettings settings = run_settings();
-    settings.record = on;
-    set_run_settings(settings);
-  });
+  setting_check_box(file, "Work Offline",
+                    "Read only the kept pages; a page that is not kept is named as unread",
+                    &RunSettings::offline)
+      ->setObjectName("work offline");
+  setting_check_box(file, "Write Run Records",
+                    "Beside each run's first file, a .record.json of every request it made",
+                    &RunSettings::record);
   file->addSeparator();
   file->addAction("Exit", this, &QWidget::close);
-  QMenu* help = menuBar()->addMenu("Help");
-  help->addAction("About...", this, &MainWindow::open_about_page);
-  help->addSeparator();
-  help->addAction("Documentation", this, &MainWindow::open_documentation);
-
-  // The whole window is fixed: the picture area plus the menu bar above it.
-  setFixedSize(1000, 600 + menuBar()->sizeHint().height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void add_pictures(QWidget* area);  // the six buttons that open windows, and the pictures
+  void add_file_menu();
   void choose_output_folder();
   void choose_store_folder();
   void open_about_page();

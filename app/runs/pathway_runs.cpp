@@ -35,11 +35,11 @@ std::string chosen_filter(const Form& form) {
   return kSmpdbFilters[static_cast<std::size_t>(*choice - 1)];
 }
 
-// The "Common Name" of each distinct accession, from its general-information record ("NaN"
-// where its page could not be read): one entry-page read per accession, however many rows.
-// The Common Name of each accession, in order: one record per accession as asked. (A record is
-// labelled with the page's own identifier, which need not be the accession as asked: the site
-// answers the old five-digit "HMDB00122" with the page of HMDB0000122.)
+// The "Common Name" of each accession from its general-information record ("NaN" where its
+// page could not be read). The records are paired with the accessions by position, one record
+// per accession as asked: a record is labelled with the page's own identifier, which need not be
+// the accession as asked (the site answers the old five-digit "HMDB00122" with the page of
+// HMDB0000122).
 std::map<std::string, std::string> common_names(const std::vector<std::string>& accessions) {
   std::map<std::string, std::string> names;
   std::size_t at = 0;
@@ -83,57 +83,109 @@ ResultTable metabolites_table(const std::vector<SMPDB::MemberMapping>& mappings)
   return table;
 }
 
+// Each accession once, at its first place, with the pathways SMPDB finds for it.
+using PathwaysFound = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+struct Searches {
+  PathwaysFound found;
+  std::vector<std::string> refused;  // the searches SMPDB answered with an error status
+};
+
+// One search per distinct accession. A search that SMPDB answers with an error status is noted
+// and the others are still asked; any other failure ends the run at once.
+Searches search_pathways(const std::vector<std::string>& ids, const std::string& filter) {
+  Searches searches;
+  PathwaysFound& found = searches.found;
+  for (const std::string& id : ids) {
+    const std::string accession = trim_white_space(id);
+    if (std::any_of(found.begin(), found.end(),
+                    [&](const auto& f) { return f.first == accession; }))
+      continue;
+    try {
+      found.emplace_back(accession, SMPDB::find_smpdb_ids(accession, filter));
+    } catch (const FetchError& e) {
+      if (e.cause() != FetchError::Cause::HttpStatus) throw;
+      searches.refused.push_back(accession + ": " + e.what());
+      found.emplace_back(accession, std::vector<std::string>{});
+    }
+  }
+  return searches;
+}
+
+// The refused searches, named together in one failure.
+void fail_if_refused(const std::vector<std::string>& refused) {
+  if (refused.empty()) return;
+  std::string all;
+  for (const std::string& r : refused) all += "\n" + r;
+  throw Error("SMPDB could not search for " + std::to_string(refused.size()) +
+              (refused.size() == 1 ? " accession:" : " accessions:") + all);
+}
+
+// Every distinct pathway, in first-seen order.
+std::vector<std::string> distinct_pathways(const PathwaysFound& found) {
+  std::vector<std::string> pathways;
+  for (const auto& [accession, ids] : found)
+    for (const std::string& id : ids)
+      if (std::find(pathways.begin(), pathways.end(), id) == pathways.end()) pathways.push_back(id);
+  return pathways;
+}
+
+// What the rest of the run reads, in its order: SMPDB's exports of each pathway, then HMDB's
+// entry pages of the accessions with a pathway, fetched side by side.
+std::vector<std::string> pages_after_the_searches(const std::vector<std::string>& pathways,
+                                                  const std::vector<std::string>& accessions,
+                                                  bool images, bool members) {
+  std::vector<std::string> pages;
+  for (const char* type :
+       {"pwml_markup", images ? "simple_vector_image" : nullptr, members ? "owl_markup" : nullptr})
+    if (type)
+      for (const std::string& id : pathways) pages.push_back(SMPDB::export_url(id, type));
+  for (std::string& page : entry_urls(kHmdbSite, accessions)) pages.push_back(std::move(page));
+  return pages;
+}
+
+// The members of each pathway, read from its BioPAX export.
+std::vector<SMPDB::MemberMapping> pathway_members(const std::vector<std::string>& pathways) {
+  std::vector<SMPDB::MemberMapping> mappings;
+  for (const std::string& id : pathways) {
+    const SMPDB::BioPaxExport exported = SMPDB::smpdb_id_to_file_metabolits(id);
+    mappings.push_back(SMPDB::parse_BioPAX(exported.document, exported.smpdb_id));
+  }
+  return mappings;
+}
+
+// SMPDB_HMDB_pathway.csv: a row per accession and pathway found for it.
+ResultTable pathway_rows(const PathwaysFound& found,
+                         const std::map<std::string, std::string>& common,
+                         const std::map<std::string, std::string>& names) {
+  ResultTable rows;
+  rows.columns = {std::string("HMDB id"), std::string("Common Name"), std::string("SMPDB id"),
+                  std::string("Pathway")};
+  long long label = 0;
+  for (const auto& [accession, ids] : found)
+    for (const std::string& id : ids)
+      rows.add_row(label++, {accession, common.at(accession), id, names.at(id)});
+  return rows;
+}
+
 }  // namespace
 
 RunOutcome SMPDB_run_HMDB(RunHost& host) {
   return run_task(host, {__func__, true, kHmdbIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     const Form& form = task.form();
-    const std::string filter = chosen_filter(form);
     const bool images = form.checked(kSmpdbImageField);
     const bool members = form.checked(kSmpdbMembersField);
 
-    // Each accession once, at its first place, with the pathways found for it.
-    std::vector<std::pair<std::string, std::vector<std::string>>> found;
-    std::vector<std::string> refused;  // the searches SMPDB answered with an error status
-    for (const std::string& id : task.ids) {
-      const std::string accession = trim_white_space(id);
-      if (std::any_of(found.begin(), found.end(),
-                      [&](const auto& f) { return f.first == accession; }))
-        continue;
-      try {
-        found.emplace_back(accession, SMPDB::find_smpdb_ids(accession, filter));
-      } catch (const FetchError& e) {
-        if (e.cause() != FetchError::Cause::HttpStatus) throw;
-        refused.push_back(accession + ": " + e.what());
-        found.emplace_back(accession, std::vector<std::string>{});
-      }
-    }
+    const Searches searches = search_pathways(task.ids, chosen_filter(form));
     task.host.progress(40);
-    if (!refused.empty()) {
-      std::string all;
-      for (const std::string& r : refused) all += "\n" + r;
-      throw Error("SMPDB could not search for " + std::to_string(refused.size()) +
-                  (refused.size() == 1 ? " accession:" : " accessions:") + all);
-    }
-
-    // Every distinct pathway: its name asked once.
-    std::vector<std::string> pathways;
-    for (const auto& [accession, ids] : found)
-      for (const std::string& id : ids)
-        if (std::find(pathways.begin(), pathways.end(), id) == pathways.end())
-          pathways.push_back(id);
+    fail_if_refused(searches.refused);
+    const PathwaysFound& found = searches.found;
+    const std::vector<std::string> pathways = distinct_pathways(found);
     std::vector<std::string> accessions;
     for (const auto& [accession, ids] : found)
       if (!ids.empty()) accessions.push_back(accession);
-    // What the rest of the run reads, SMPDB's exports and HMDB's entry pages side by side.
-    std::vector<std::string> pages;
-    for (const char* type : {"pwml_markup", images ? "simple_vector_image" : nullptr,
-                             members ? "owl_markup" : nullptr})
-      if (type)
-        for (const std::string& id : pathways) pages.push_back(SMPDB::export_url(id, type));
-    for (std::string& page : entry_urls(kHmdbSite, accessions)) pages.push_back(std::move(page));
-    task.expect_pages(pages, 60);
+    task.expect_pages(pages_after_the_searches(pathways, accessions, images, members), 60);
     std::map<std::string, std::string> names;
     for (const std::string& id : pathways) names[id] = SMPDB::get_pathway_name(id);
     task.host.progress(60);
@@ -148,22 +200,10 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
     }
     if (members) {
       task.host.progress(progress += 10);
-      std::vector<SMPDB::MemberMapping> mappings;
-      for (const std::string& id : pathways) {
-        const SMPDB::BioPaxExport exported = SMPDB::smpdb_id_to_file_metabolits(id);
-        mappings.push_back(SMPDB::parse_BioPAX(exported.document, exported.smpdb_id));
-      }
-      write_csv(metabolites_table(mappings), task.output("SMPDB_HMDB_metabolites.csv"));
+      const ResultTable metabolites = metabolites_table(pathway_members(pathways));
+      write_csv(metabolites, task.output("SMPDB_HMDB_metabolites.csv"));
     }
-
-    const std::map<std::string, std::string> common = common_names(accessions);
-    ResultTable rows;
-    rows.columns = {std::string("HMDB id"), std::string("Common Name"), std::string("SMPDB id"),
-                    std::string("Pathway")};
-    long long label = 0;
-    for (const auto& [accession, ids] : found)
-      for (const std::string& id : ids)
-        rows.add_row(label++, {accession, common.at(accession), id, names.at(id)});
+    const ResultTable rows = pathway_rows(found, common_names(accessions), names);
     write_csv(rows, task.output("SMPDB_HMDB_pathway.csv"));
     task.host.progress(100);
     task.host.status("Done");
