@@ -19,6 +19,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_observer.h"
+#include "app/runs/ids_columns.h"
 #include "charts/figure/fonts.h"
 #include "clients/core/data_folder.h"
 #include "clients/core/result_table.h"
@@ -200,6 +201,14 @@ PYBIND11_MODULE(_metaweave, module) {
   module.def(
       "data_path", [](const std::string& relative) { return data_path(relative).string(); },
       py::arg("relative"), "Where a file of the program's data is.");
+  module.def(
+      "ids_column",
+      [](const std::string& database) -> py::object {
+        if (const char* column = ids_column_of(database)) return py::str(column);
+        return py::none();
+      },
+      py::arg("database"),
+      "The IDs file's column of a database by its command name; None for any other name.");
   // Charts need Qt's application object, made on the main thread: the module is imported there.
   module.def("prepare_charts", [] { charts::prepare_chart_facility(); });
 }

@@ -3,8 +3,6 @@
 // "Visualize" dialogs. The IDs file's column is the one the dialog's "Import IDs" reads; the
 // settings fill the dialog's fields with its initial texts where not given.
 
-#include <map>
-
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
 #include "app/runs/ids_columns.h"
@@ -49,15 +47,11 @@ void add_visualize_command(CLI::App& app, Commands& commands) {
                       "only\n";
       return static_cast<int>(kUsage);
     }
-    static const std::map<std::string, std::string> columns{{"hmdb", kHmdbIdsColumn},
-                                                            {"lmdb", kLmdbIdsColumn},
-                                                            {"ymdb", kYmdbIdsColumn},
-                                                            {"t3db", kT3dbIdsColumn},
-                                                            {"all", kAllIdsColumn}};
     RunAnswers answers;
     answers.folder = options->out;
     try {
-      answers.form.list(kIdsListField, read_ids_file(options->ids, columns.at(options->database)));
+      answers.form.list(kIdsListField,
+                        read_ids_file(options->ids, ids_column_of(options->database)));
     } catch (const std::exception& e) {
       terminal.err << "metaweave-cli: " << e.what() << "\n";
       return static_cast<int>(kUsage);

@@ -295,8 +295,10 @@ def _ids_file(folder: _Path, column: str, ids) -> str:
     return str(path)
 
 
-_IDS_COLUMNS = {"hmdb": "IDs_HMDB", "lmdb": "IDs_LMDB", "ymdb": "IDs_YMDB", "t3db": "IDs_T3DB",
-                "all": "IDs", "respect": "IDs_respectDB"}
+def _ids_column(database: str) -> str:
+    """The IDs file's column of a database, as the commands read it; "" for an unknown name
+    (the command then refuses the name itself)."""
+    return _metaweave.ids_column(database) or ""
 
 
 def _run_into(scratch: _Path, command: list, options: dict, ids, column: str):
@@ -343,7 +345,7 @@ def lookup(db: str, ids, **options) -> Result:
     db: "hmdb", "lmdb", "ymdb", "t3db" or "all" (each accession from its own database).
     ids: a list of accessions, or the path (``pathlib.Path``) of an IDs file.
     """
-    return _tables_run(["lookup", db], options, ids, _IDS_COLUMNS.get(db, ""))
+    return _tables_run(["lookup", db], options, ids, _ids_column(db))
 
 
 def search(db: str, query: str, searcher: Optional[str] = None, **options) -> Result:
@@ -421,14 +423,15 @@ def smpdb(ids, filter: Optional[str] = None, images_to=None, members: bool = Fal
     if members:
         command.append("--members")
     if images_to is None:
-        return _tables_run(command, options, ids, "IDs_HMDB")
-    return _files_run(command + ["--images"], options, images_to, ids, "IDs_HMDB", (".svg",))
+        return _tables_run(command, options, ids, _ids_column("hmdb"))
+    return _files_run(command + ["--images"], options, images_to, ids, _ids_column("hmdb"),
+                      (".svg",))
 
 
 def kegg(source: str, ids, **options) -> Result:
     """The KEGG pathways of the compounds of LMDB, T3DB or ReSpect accessions
     (``metaweave-cli kegg``); source: "lmdb", "t3db" or "respect"."""
-    return _tables_run(["kegg", source], options, ids, _IDS_COLUMNS.get(source, ""))
+    return _tables_run(["kegg", source], options, ids, _ids_column(source))
 
 
 def respect_records(ids, **options) -> Result:
@@ -496,7 +499,7 @@ def visualize(db: str, ids, out, disposition: bool = False, biological: bool = F
     for flag, value in (("--style", style), ("--dpi", dpi), ("--color", color)):
         if value is not None:
             command += [flag, str(value)]
-    return _files_run(command, options, out, ids, _IDS_COLUMNS.get(db, ""))
+    return _files_run(command, options, out, ids, _ids_column(db))
 
 
 def doctor(sites: Optional[Sequence[str]] = None, **options) -> dict:
