@@ -1,13 +1,11 @@
 #pragma once
 // metaweave-cli: every run of the program from a terminal. Each subcommand registers itself
-// with add_*_command; the program's exit codes are 0 done, 1 failed, 2 usage.
+// with add_*_command; the program's exit codes are 0 done, 1 failed, 2 input refused, 3 done
+// with pages that could not be read.
 
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,14 +50,6 @@ void add_smpdb_command(CLI::App& app, Commands& commands);
 void add_kegg_command(CLI::App& app, Commands& commands);
 void add_respect_command(CLI::App& app, Commands& commands);
 void add_doctor_command(CLI::App& app, Commands& commands);
-
-/// "12h", "30m", "90s", "7d" or "7" (days): a --max-age.
-std::optional<std::chrono::seconds> parse_duration(const std::string& text);
-/// "hmdb=0.5": a --rate.
-std::optional<std::pair<std::string, double>> parse_rate(const std::string& text);
-/// "2G", "500M", "64k", "1048576": bytes (K, M, G, T are powers of 1024; a B after them may
-/// stand); nullopt when it is none.
-std::optional<std::uintmax_t> parse_size(const std::string& text);
 
 /// Parses `argv` and runs the chosen subcommand; `observer`, when given, hears every report of
 /// its run and may stop it. Calls from several threads at once may overlap when their

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/cli/cli_app.h"
 #include "app/demo/demo_mode.h"
 
 namespace metaweave::cli {

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,6 +17,14 @@
 #include "clients/core/sites.h"
 
 namespace metaweave::cli {
+
+/// "12h", "30m", "90s", "7d" or "7" (days): a --max-age.
+std::optional<std::chrono::seconds> parse_duration(const std::string& text);
+/// "hmdb=0.5": a --rate.
+std::optional<std::pair<std::string, double>> parse_rate(const std::string& text);
+/// "2G", "500M", "64k", "1048576": bytes (K, M, G, T are powers of 1024; a B after them may
+/// stand); nullopt when it is none.
+std::optional<std::uintmax_t> parse_size(const std::string& text);
 
 /// The flags as given.
 struct GlobalFlags {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "clients/core/atomic_file.h"
+#include "clients/core/charset.h"
 #include "clients/core/error.h"
-#include "clients/core/html_tables.h"
 #include "clients/core/text.h"
 
 namespace metaweave {
