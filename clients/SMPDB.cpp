@@ -129,12 +129,14 @@ bool is_pathway_id(const std::string& text) {
   return true;
 }
 
+std::string search_url(const std::string& HMDB_id, const std::string& filter_by, int page) {
+  return smpdb_site() + "/search?page=" + std::to_string(page) +
+         "&q=" + encoded_value(trim_white_space(HMDB_id)) +
+         (filter_by.empty() ? std::string() : "&subject=" + encoded_filter(filter_by));
+}
+
 std::vector<std::string> find_smpdb_ids(const std::string& HMDB_id, const std::string& filter_by) {
-  const std::string query_rest =
-      "&q=" + encoded_value(trim_white_space(HMDB_id)) +
-      (filter_by.empty() ? std::string() : "&subject=" + encoded_filter(filter_by));
-  return read_search_pages(
-      [&](int page) { return smpdb_site() + "/search?page=" + std::to_string(page) + query_rest; });
+  return read_search_pages([&](int page) { return search_url(HMDB_id, filter_by, page); });
 }
 
 std::string get_pathway_name(const std::string& smpdb_id) {

@@ -23,6 +23,9 @@ bool is_pathway_id(const std::string& text);
 std::vector<std::string> find_smpdb_ids(const std::string& HMDB_id,
                                         const std::string& filter_by = "");
 
+/// The address of results page `page` of the search that find_smpdb_ids makes for `HMDB_id`.
+std::string search_url(const std::string& HMDB_id, const std::string& filter_by, int page);
+
 /// The export `type` of a pathway ("pwml_markup", "owl_markup", "simple_vector_image"): the
 /// page that get_pathway_name, smpdb_id_to_file_metabolits and smpdb_download_image read.
 std::string export_url(const std::string& smpdb_id, const std::string& type);

@@ -91,16 +91,32 @@ struct Searches {
   std::vector<std::string> refused;  // the searches SMPDB answered with an error status
 };
 
-// One search per distinct accession. A search that SMPDB answers with an error status is noted
-// and the others are still asked; any other failure ends the run at once.
-Searches search_pathways(const std::vector<std::string>& ids, const std::string& filter) {
+// Each accession of the IDs file once, blanks at its ends removed, at its first place.
+std::vector<std::string> distinct_accessions(const std::vector<std::string>& ids) {
+  std::vector<std::string> accessions;
+  for (const std::string& id : ids) {
+    std::string accession = trim_white_space(id);
+    if (std::find(accessions.begin(), accessions.end(), accession) == accessions.end())
+      accessions.push_back(std::move(accession));
+  }
+  return accessions;
+}
+
+// The first results page of each accession's search, in the order the searches are made.
+std::vector<std::string> first_search_pages(const std::vector<std::string>& accessions,
+                                            const std::string& filter) {
+  std::vector<std::string> pages;
+  for (const std::string& accession : accessions)
+    pages.push_back(SMPDB::search_url(accession, filter, 1));
+  return pages;
+}
+
+// One search per accession. A search that SMPDB answers with an error status is noted and the
+// others are still asked; any other failure ends the run at once.
+Searches search_pathways(const std::vector<std::string>& accessions, const std::string& filter) {
   Searches searches;
   PathwaysFound& found = searches.found;
-  for (const std::string& id : ids) {
-    const std::string accession = trim_white_space(id);
-    if (std::any_of(found.begin(), found.end(),
-                    [&](const auto& f) { return f.first == accession; }))
-      continue;
+  for (const std::string& accession : accessions) {
     try {
       found.emplace_back(accession, SMPDB::find_smpdb_ids(accession, filter));
     } catch (const FetchError& e) {
@@ -177,7 +193,12 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
     const bool images = form.checked(kSmpdbImageField);
     const bool members = form.checked(kSmpdbMembersField);
 
-    const Searches searches = search_pathways(task.ids, chosen_filter(form));
+    // The searches' first pages are fetched ahead, so that a long list's searches are counted
+    // and timed on the status line while the bar moves towards 40.
+    const std::string filter = chosen_filter(form);
+    const std::vector<std::string> asked = distinct_accessions(task.ids);
+    task.expect_pages(first_search_pages(asked, filter), 40);
+    const Searches searches = search_pathways(asked, filter);
     task.host.progress(40);
     fail_if_refused(searches.refused);
     const PathwaysFound& found = searches.found;

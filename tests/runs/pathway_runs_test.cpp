@@ -20,6 +20,7 @@ class PathwayRuns : public testing::SampleSitesTest {
     host.answer_form(std::move(form));
     EXPECT_EQ(run(host), expected);
     gaps = host.gaps();
+    readings = host.readings();
     return host.events();
   }
   std::size_t requests_to(const std::string& prefix) const {
@@ -30,6 +31,7 @@ class PathwayRuns : public testing::SampleSitesTest {
 
   TempDir dir, out;
   std::vector<UnreadablePage> gaps;
+  std::vector<PagesProgress> readings;
 };
 
 Form smpdb_form(std::optional<int> filter, bool images, bool members) {
@@ -94,6 +96,26 @@ TEST_F(PathwayRuns, AnAccessionInItsOldFormIsPairedWithItsPageByPosition) {
   const std::string pairs = read_text(out / "SMPDB_HMDB_pathway.csv");
   EXPECT_NE(pairs.find("HMDB00122,D-Glucose,SMP0000055,"), std::string::npos) << pairs;
   EXPECT_NE(pairs.find("HMDB00122,D-Glucose,SMP0000031,"), std::string::npos) << pairs;
+}
+
+TEST_F(PathwayRuns, TheSmpdbSearchesAreCountedAsTheyComeInWhileTheBarMovesTowardsForty) {
+  sites.delay_every_request(std::chrono::milliseconds(20));
+  run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\nHMDB0000064\nHMDB0000122\n",
+      smpdb_form(std::nullopt, false, false));
+  // First the two searches (the repeated accession is searched once), between the run's 10 and
+  // 40; then the pages after them, from 40 towards 60.
+  std::vector<PagesProgress> searches;
+  for (const PagesProgress& p : readings)
+    if (p.of == 2) searches.push_back(p);
+  ASSERT_FALSE(searches.empty());
+  EXPECT_EQ(searches.front().done, 0u);
+  EXPECT_EQ(searches.back().done, 2u);
+  EXPECT_EQ(searches.back().bar, 40);
+  for (const PagesProgress& p : searches) {
+    EXPECT_GE(p.bar, 10);
+    EXPECT_LE(p.bar, 40);
+  }
+  EXPECT_EQ(readings.back().bar, 60);
 }
 
 TEST_F(PathwayRuns, TheSmpdbRunWithoutBoxesWritesOnlyThePairsAndSendsItsFilter) {
