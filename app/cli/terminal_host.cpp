@@ -37,15 +37,20 @@ void TerminalHost::draw() {
          << progress_ << "%  " << shown << std::flush;
     bar_open_ = true;
   } else {
-    err_ << "["
-         << (progress_ < 10    ? "  "
-             : progress_ < 100 ? " "
-                               : "")
-         << progress_ << "%] " << shown << "\n";
+    std::string line = std::string("[") +
+                       (progress_ < 10    ? "  "
+                        : progress_ < 100 ? " "
+                                          : "") +
+                       std::to_string(progress_) + "%] " + shown + "\n";
+    // A log gets no line that only says again what the line before it said.
+    if (line == last_logged_) return;
+    err_ << line;
+    last_logged_ = std::move(line);
   }
 }
 
 void TerminalHost::end_bar_line() {
+  last_logged_.clear();  // other lines come between
   if (bar_open_) err_ << "\n";
   bar_open_ = false;
 }
@@ -61,6 +66,10 @@ void TerminalHost::status(std::string text) {
 void TerminalHost::progress(int value) {
   tell([&](RunObserver& o) { o.progress(value); });
   std::lock_guard lock(mutex_);
+  // A run that sets the same value after each page of a list says nothing new: the line of
+  // pages stays, and a log gets no line per page.
+  if (value == own_progress_) return;
+  own_progress_ = value;
   progress_ = value;
   reading_text_.clear();
   draw();

@@ -62,7 +62,9 @@ class TerminalHost : public RunHost {
   std::string status_;        // the run's own
   std::string reading_text_;  // shown instead while a list of pages comes in
   int progress_ = 0;
-  bool bar_open_ = false;  // the bar's line is on screen without its line feed
+  std::optional<int> own_progress_;  // the run's last own value
+  std::string last_logged_;          // the last line a log got, while no other came after it
+  bool bar_open_ = false;            // the bar's line is on screen without its line feed
   std::size_t gaps_ = 0;
   std::size_t notices_ = 0;
   std::size_t printed_done_ = 0;

@@ -57,7 +57,10 @@ int StatusPanel::progress_value() const {
 int StatusPanel::begin_run() {
   const int run = next_run_++;
   // A new run starts from what the window shows until it says otherwise.
-  runs_[run] = {label_->text(), {}, bar_->value(), label_->text(), bar_->value()};
+  RunView view;
+  view.status = view.status_at_start = label_->text();
+  view.progress = view.progress_at_start = bar_->value();
+  runs_[run] = view;
   show_runs();
   return run;
 }
@@ -78,6 +81,10 @@ void StatusPanel::set_status(int run, const QString& text) {
 void StatusPanel::set_progress(int run, int value) {
   auto it = runs_.find(run);
   if (it == runs_.end()) return set_progress(value);
+  // A run that sets the same value after each page of a list says nothing new: the count of
+  // pages and the time left stay shown.
+  if (it->second.own_progress == value) return;
+  it->second.own_progress = value;
   it->second.progress = value;
   it->second.reading.clear();
   show_runs();
@@ -96,6 +103,7 @@ void StatusPanel::restore_run_start(int run) {
   if (it == runs_.end()) return;
   it->second.status = it->second.status_at_start;
   it->second.progress = it->second.progress_at_start;
+  it->second.own_progress.reset();
   it->second.reading.clear();
   show_runs();
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -61,6 +62,7 @@ class StatusPanel : public QObject {
     QString status;
     QString reading;  // shown instead of the status while not empty
     int progress = 0;
+    std::optional<int> own_progress;  // the run's last own value
     QString status_at_start;
     int progress_at_start = 0;
   };

@@ -233,12 +233,13 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
 
 namespace {
 
-RunOutcome kegg_run(RunHost& host, const char* name, const char* column, Fetcher fetcher,
-                    const char* label) {
-  return run_task(host, {name, true, column}, [fetcher, label](TaskContext& task) {
+RunOutcome kegg_run(RunHost& host, const char* name, const char* column, const MetabolomeSite& site,
+                    Fetcher fetcher, const char* label) {
+  return run_task(host, {name, true, column}, [&site, fetcher, label](TaskContext& task) {
     // The frame asked for the IDs file before this: the progress value comes after it here.
     task.host.progress(10);
     task.host.status("Loading");
+    task.expect_pages(entry_urls(site, task.ids), 40);
     // One row per accession: a label repeated on an entry page gives further rows, which are
     // not the accession's compound.
     std::vector<std::pair<std::string, std::string>> compounds;
@@ -260,11 +261,13 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, Fetcher
 }  // namespace
 
 RunOutcome Kegg_pathways_LMDB(RunHost& host) {
-  return kegg_run(host, __func__, kLmdbIdsColumn, get_data_plot::Geninfo_LMDB, "Kegg Compound ID");
+  return kegg_run(host, __func__, kLmdbIdsColumn, kLmdbSite, get_data_plot::Geninfo_LMDB,
+                  "Kegg Compound ID");
 }
 
 RunOutcome Kegg_pathways_T3DB(RunHost& host) {
-  return kegg_run(host, __func__, kT3dbIdsColumn, get_data_plot::Geninfo_T3DB, "KEGG ID");
+  return kegg_run(host, __func__, kT3dbIdsColumn, kT3dbSite, get_data_plot::Geninfo_T3DB,
+                  "KEGG ID");
 }
 
 METAWEAVE_RUN_COMPANION(SMPDB_run_HMDB)

@@ -34,6 +34,43 @@ TEST(TerminalHostPages, ALogGetsALineAtEveryTenthOfTheListNotOnePerPage) {
   EXPECT_EQ(log.substr(log.size() - 15), "[  5%] Loading\n");
 }
 
+TEST(TerminalHostPages, ARunThatSetsItsValueAfterEachPageAddsNoLineAndKeepsTheCount) {
+  for (const bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "terminal" : "log");
+    std::ostringstream out, err;
+    TerminalHost host(out, err, interactive, std::nullopt, std::nullopt);
+    host.status("Loading");
+    host.progress(20);
+    for (std::size_t done = 0; done <= 1000; ++done) {
+      host.reading({done, 1000, std::chrono::seconds(1000 - done), 20});
+      if (done) host.progress(30);  // the chart runs' value after each entry page
+    }
+    const std::string shown = err.str();
+    // The run's own status is drawn once, for its new value, not once per page.
+    EXPECT_EQ(count(shown, interactive ? "30%  Loading\r" : "30%] Loading\n"), 1u);
+    if (!interactive) {
+      EXPECT_LE(count(shown, "Loading: "), 12u) << shown;
+    }
+    // The count comes back with the next page and stays while the run repeats its value.
+    EXPECT_NE(shown.find("30%" + std::string(interactive ? "  " : "] ") + "Loading: 100 of 1,000"),
+              std::string::npos);
+  }
+}
+
+TEST(TerminalHostPages, ALogGetsNoLineThatOnlySaysAgainWhatTheLineBeforeSaid) {
+  std::ostringstream out, err;
+  TerminalHost host(out, err, false, std::nullopt, std::nullopt);
+  host.status("Loading");
+  host.status("Loading");
+  host.progress(10);
+  host.status("Loading");
+  host.note("BioSloc.png: 4 of 4 accessions");
+  host.status("Loading");  // after another line, it says where the run stands again
+  EXPECT_EQ(err.str(),
+            "[  0%] Loading\n[ 10%] Loading\nmetaweave-cli: BioSloc.png: 4 of 4 accessions\n"
+            "[ 10%] Loading\n");
+}
+
 TEST(TerminalHostPages, ATerminalRedrawsTheBarsLineInPlace) {
   std::ostringstream out, err;
   TerminalHost host(out, err, true, std::nullopt, std::nullopt);

@@ -324,6 +324,25 @@ class GuiTest : public QObject {
     dialog->close();
   }
 
+  void aRunsRepeatedValueLeavesTheCountOfPagesShown() {
+    QWidget owner;
+    StatusPanel panel(&owner, 100);
+    const int run = panel.begin_run();
+    panel.set_status(run, "Loading");
+    panel.set_progress(run, 20);
+    panel.show_reading(run, "Loading: 1 of 4 pages", 25);
+    panel.set_progress(run, 30);  // a new value of the run: its own status again
+    QCOMPARE(panel.status_text(), QString("Loading"));
+    panel.show_reading(run, "Loading: 2 of 4 pages", 25);
+    panel.set_progress(run, 30);  // the same value after the next page
+    QCOMPARE(panel.status_text(), QString("Loading: 2 of 4 pages"));
+    QCOMPARE(panel.progress_value(), 30);
+    panel.set_progress(run, 40);
+    QCOMPARE(panel.status_text(), QString("Loading"));
+    QCOMPARE(panel.progress_value(), 40);
+    panel.end_run(run);
+  }
+
   void helpMenuOpensAboutAndDocumentation() {
     MainWindow window;
     menu_action(window, "About...")->trigger();

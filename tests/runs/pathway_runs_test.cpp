@@ -152,6 +152,29 @@ TEST_F(PathwayRuns, KeggRunsListThePathwaysOfEachEntrysCompound) {
   EXPECT_EQ(read_text(out / "Kegg_pathway.csv"), ",Pathway,KEGG Compound ID\n");
 }
 
+TEST_F(PathwayRuns, KeggRunsCountTheirEntryPagesAndAskForEachOnce) {
+  struct Case {
+    RunOutcome (*run)(RunHost&);
+    const char* ids;
+    const char* entries;
+  };
+  for (const Case& c :
+       {Case{Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\nLMDB00005\n", "/lmdb/metabolites/"},
+        Case{Kegg_pathways_T3DB, "IDs_T3DB\nT3D0001\nT3D0002\n", "/t3db/toxins/"}}) {
+    SCOPED_TRACE(c.entries);
+    sites.clear_requests();
+    run(c.run, c.ids);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings.front().of, 2u);
+    EXPECT_EQ(readings.back().done, 2u);
+    for (const PagesProgress& p : readings) {
+      EXPECT_GE(p.bar, 10);
+      EXPECT_LE(p.bar, 40);
+    }
+    EXPECT_EQ(requests_to(c.entries), 2u);
+  }
+}
+
 TEST_F(PathwayRuns, AKeggThatCannotBeAskedIsNamedNotTakenForNoPathway) {
   sites.fail("/kegg/get/cpd:C01152", {.status = 503});
   run(Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\n");
