@@ -6,6 +6,7 @@
 #include "clients/core/error.h"
 #include "clients/core/html_tables.h"
 #include "clients/core/sites.h"
+#include "clients/core/text.h"
 #include "clients/kegg_flat_file.h"
 
 namespace metaweave::KEGG {
@@ -77,11 +78,10 @@ const ResultTable& CompoundPathways::get() const {
 }
 
 std::vector<CompoundPathways> get_pathways_kegg(const std::vector<Compound>& compounds) {
-  std::vector<std::string> ids;  // distinct compound ids, in order of first appearance
+  std::vector<std::string> valid;
   for (const Compound& c : compounds)
-    if (is_compound_id(c.compound_id) &&
-        std::find(ids.begin(), ids.end(), c.compound_id) == ids.end())
-      ids.push_back(c.compound_id);
+    if (is_compound_id(c.compound_id)) valid.push_back(c.compound_id);
+  const std::vector<std::string> ids = first_of_each(valid);  // in order of first appearance
 
   std::map<std::string, std::string> entries;
   std::map<std::string, std::pair<std::exception_ptr, std::string>> failures;  // and the URL

@@ -181,13 +181,13 @@ KeywordResult Keyword(const std::string& name, const std::string& formula,
   const std::string page = fetch_page_text(url);
   // The site's own link form; its dots match any character, as the site's pattern has it.
   static const std::regex link("menta.cgi/respect/datail/datail\\?accession=([A-Z]+[0-9]+)");
-  KeywordResult result;
+  std::vector<std::string> linked;
   for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
        ++it)
-    // A record the answer links twice is one record, at its first place.
-    if (std::find(result.accessions.begin(), result.accessions.end(), (*it)[1].str()) ==
-        result.accessions.end())
-      result.accessions.push_back((*it)[1].str());
+    linked.push_back((*it)[1].str());
+  KeywordResult result;
+  // A record the answer links twice is one record, at its first place.
+  result.accessions = first_of_each(linked);
   if (result.accessions.empty()) {
     result.no_match = true;
     result.message = kNoMatchText;

@@ -93,13 +93,9 @@ struct Searches {
 
 // Each accession of the IDs file once, blanks at its ends removed, at its first place.
 std::vector<std::string> distinct_accessions(const std::vector<std::string>& ids) {
-  std::vector<std::string> accessions;
-  for (const std::string& id : ids) {
-    std::string accession = trim_white_space(id);
-    if (std::find(accessions.begin(), accessions.end(), accession) == accessions.end())
-      accessions.push_back(std::move(accession));
-  }
-  return accessions;
+  std::vector<std::string> trimmed;
+  for (const std::string& id : ids) trimmed.push_back(trim_white_space(id));
+  return first_of_each(trimmed);
 }
 
 // The first results page of each accession's search, in the order the searches are made.
@@ -141,9 +137,8 @@ void fail_if_refused(const std::vector<std::string>& refused) {
 std::vector<std::string> distinct_pathways(const PathwaysFound& found) {
   std::vector<std::string> pathways;
   for (const auto& [accession, ids] : found)
-    for (const std::string& id : ids)
-      if (std::find(pathways.begin(), pathways.end(), id) == pathways.end()) pathways.push_back(id);
-  return pathways;
+    pathways.insert(pathways.end(), ids.begin(), ids.end());
+  return first_of_each(pathways);
 }
 
 // What the rest of the run reads, in its order: SMPDB's exports of each pathway, then HMDB's

@@ -1,8 +1,10 @@
 #pragma once
 // Small text helpers shared by the readers of pages, answers, forms and IDs files.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace metaweave {
 
@@ -12,6 +14,14 @@ inline std::string trim_white_space(std::string_view text) {
   const auto first = text.find_first_not_of(kSpace);
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
+}
+
+/// `items` without the repeats, each at its first place.
+inline std::vector<std::string> first_of_each(const std::vector<std::string>& items) {
+  std::vector<std::string> kept;
+  for (const std::string& item : items)
+    if (std::find(kept.begin(), kept.end(), item) == kept.end()) kept.push_back(item);
+  return kept;
 }
 
 }  // namespace metaweave

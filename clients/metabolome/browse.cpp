@@ -8,6 +8,7 @@
 #include "clients/core/page_source.h"
 #include "clients/core/paged_listing.h"
 #include "clients/core/sites.h"
+#include "clients/core/text.h"
 
 namespace metaweave {
 
@@ -64,14 +65,6 @@ namespace {
 // The browse catalogues read at most this many pages. One bound for all of them: the longest
 // real listing is far shorter, and a pager that never ends must not keep a call going.
 constexpr int kBrowsePageCap = 9999;
-
-// `items` without the repeats, each at its first place.
-std::vector<std::string> first_of_each(const std::vector<std::string>& items) {
-  std::vector<std::string> kept;
-  for (const std::string& item : items)
-    if (std::find(kept.begin(), kept.end(), item) == kept.end()) kept.push_back(item);
-  return kept;
-}
 
 std::size_t column_or_layout_error(const ResultTable& table, const std::string& name) {
   if (auto at = table.find_column(name)) return *at;

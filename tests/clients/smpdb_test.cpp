@@ -24,12 +24,9 @@ std::string fixture(const std::string& name) {
   return read_text(sample_sites::Server::default_fixtures() / "smpdb" / name);
 }
 
+// The names of the files a download left, sorted.
 List files_in(const std::filesystem::path& folder) {
-  List names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
+  return testing::names_in(folder);
 }
 
 class Smpdb : public testing::SampleSitesTest {};
