@@ -11,21 +11,24 @@
 namespace metaweave::get_data_plot {
 
 // ---------------------------------------------------------------------------------------------
-// Field fetchers: one engine; the four fetchers differ in their site and in whether they absorb
-// a page that cannot be read.
+// Field fetchers: one engine; the four fetchers differ in their site and in whether an entry
+// page without the field is worth a notice. Every fetcher absorbs a page that cannot be read:
+// one page must not cost the charts of the whole list.
 
 namespace {
 
 struct FieldFetcher {
   const char* operation;  // the name a failure carries
   const MetabolomeSite& site;
-  bool absorbs_failures;  // false: a failure ends the sequence and reaches the caller
+  /// HMDB's entry pages all carry their charts' fields: one without is laid out otherwise,
+  /// and named. The other sites' entries often leave a field out: that is an answer.
+  bool names_missing_field;
 };
 
-const FieldFetcher kHmdbFetcher{"Geninfo_HMDB", kHmdbSite, false};
-const FieldFetcher kLmdbFetcher{"Geninfo_LMDB", kLmdbSite, true};
-const FieldFetcher kYmdbFetcher{"Geninfo_YMDB", kYmdbSite, true};
-const FieldFetcher kT3dbFetcher{"Geninfo_T3DB", kT3dbSite, true};
+const FieldFetcher kHmdbFetcher{"Geninfo_HMDB", kHmdbSite, true};
+const FieldFetcher kLmdbFetcher{"Geninfo_LMDB", kLmdbSite, false};
+const FieldFetcher kYmdbFetcher{"Geninfo_YMDB", kYmdbSite, false};
+const FieldFetcher kT3dbFetcher{"Geninfo_T3DB", kT3dbSite, false};
 
 // A cell as the field table holds it: text, or missing where the page's cell is empty.
 metaweave::Cell as_text(const metaweave::Cell& cell) {
@@ -63,20 +66,17 @@ Generator<ResultTable> field_tables(const FieldFetcher& fetcher,
   for (const std::string& accession : accessions) {
     require_accession(accession, fetcher.operation);
     const std::string url = fetcher.site.entry_url(accession);
-    if (!fetcher.absorbs_failures) {
-      std::optional<ResultTable> field = field_table(accession, url, what_to_get);
-      if (!field)
-        throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get + "\"");
-      co_yield std::move(*field);
-      continue;
-    }
-    // An entry without the field is an answer (most entries list no tissue, say), not a page
-    // that could not be read: it gives the not-found record without being reported.
+    // An entry without the field gives the not-found record: the accession has no data for the
+    // chart, and the others are drawn.
     co_yield read_or_absorb(
         accession, url,
         [&] {
           std::optional<ResultTable> field = field_table(accession, url, what_to_get);
-          return field ? std::move(*field) : not_found_field(accession);
+          if (field) return std::move(*field);
+          if (fetcher.names_missing_field)
+            throw LayoutError("the entry page of " + accession + " has no row \"" + what_to_get +
+                              "\"; the accession is left out of its chart");
+          return not_found_field(accession);
         },
         [&] { return not_found_field(accession); });
   }

@@ -23,9 +23,10 @@ using CategoryCounts = std::vector<std::pair<std::string, int>>;
 // accession; each later one with its 0-based row number in the page's table. An empty accession
 // fails with ArgumentError at that point.
 
-/// HMDB (hmdb_site + "/metabolites/" + accession). Absorbs nothing: a page that cannot be read
-/// (FetchError), or that has no row labelled `what_to_get` (LayoutError), ends the sequence with
-/// that failure at the caller's next pull; the tables already handed over stay with the caller.
+/// HMDB (hmdb_site + "/metabolites/" + accession). A page that cannot be read gives the
+/// accession's not-found record (below) and is reported as unreadable; a page without a row
+/// labelled `what_to_get` gives it too and is reported as laid out otherwise (HMDB's entries all
+/// carry the charts' fields). The sequence goes on: one page never costs the others' charts.
 Generator<ResultTable> Geninfo_HMDB(std::vector<std::string> accessions, std::string what_to_get);
 
 // LMDB (lmdb_site + "/metabolites/"), YMDB (ymdb_site + "/compounds/") and T3DB (t3db_site +

@@ -147,9 +147,11 @@ std::string get_pathway_name(const std::string& smpdb_id) {
   constexpr std::string_view kClose = "</cached-name>";
   const auto open = pwml.find(kOpen);
   const auto close = pwml.find(kClose);
-  if (open == std::string::npos || close == std::string::npos)
+  if (open == std::string::npos || close == std::string::npos) {
+    page_source().refused(url);
     throw LayoutError(smpdb_id + ": the PWML export at " + url +
                       " holds no <cached-name> element; the pathway has no name to give");
+  }
   if (close < open + kOpen.size())
     throw LayoutError(smpdb_id + ": in the PWML export at " + url +
                       " the first </cached-name> comes before the first <cached-name>");
@@ -177,6 +179,7 @@ void smpdb_download_image(const std::string& SMPDB_id, const std::string& type_i
     page_source().download(url, staging);
     const std::string head = file_head(staging, 64 * 1024);
     if (!begins_as_svg(head)) {
+      page_source().refused(url);
       std::string begins = valid_utf8(trim_white_space(head.substr(0, 60)));
       for (char& c : begins)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';

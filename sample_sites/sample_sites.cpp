@@ -105,6 +105,7 @@ struct Server::Impl {
       return;
     }
     if (!failure.etag.empty()) res.set_header("ETag", failure.etag);
+    if (!failure.cache_control.empty()) res.set_header("Cache-Control", failure.cache_control);
     if (failure.redirect_loop) {
       res.set_redirect(req.path, 302);
       return;
@@ -176,6 +177,11 @@ struct Server::Impl {
   // would cost the process that runs the sites (a test, the demo) more than all the rest.
   static void send_whole(httplib::Response& res, std::shared_ptr<const std::string> body,
                          const std::string& type) {
+    // A provider of no bytes is never asked for any, and the answer never ends.
+    if (body->empty()) {
+      res.set_content("", type);
+      return;
+    }
     res.set_content_provider(body->size(), type,
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                sink.write(body->data() + offset, length);

@@ -27,8 +27,9 @@ struct Failure {
   bool redirect_loop = false;          // answer with a redirect to the same path
   /// Answer 200 with this body (no charset named) instead of the fixture.
   std::shared_ptr<const std::string> body = nullptr;
-  std::string etag = {};  // serve normally with this ETag, answering a request
-                          // that holds it with 304 Not Modified
+  std::string etag = {};           // serve normally with this ETag, answering a request
+                                   // that holds it with 304 Not Modified
+  std::string cache_control = {};  // the Cache-Control header to send with the answer
 };
 
 class Server {

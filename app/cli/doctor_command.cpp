@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "app/cli/cli_app.h"
+#include "app/cli/utility_pages.h"
+#include "app/runs/run_settings.h"
 #include "clients/HMDB.h"
 #include "clients/KEGG.h"
 #include "clients/SMPDB.h"
@@ -124,6 +126,31 @@ std::vector<Probe> probes() {
   };
 }
 
+// Each probe of `sites` (all when empty), one line each; kFailed when any did not pass.
+int run_probes(const std::vector<std::string>& sites, Terminal& terminal) {
+  int bad = 0;
+  for (const Probe& probe : probes()) {
+    if (!sites.empty() && std::find(sites.begin(), sites.end(), probe.site) == sites.end())
+      continue;
+    std::string verdict;
+    try {
+      const std::string drift = probe.check();
+      verdict = drift.empty() ? "ok" : "drifted: " + drift;
+    } catch (const FetchError& e) {
+      verdict = std::string(e.cause() == FetchError::Cause::NoTable ? "drifted: " : "unread: ") +
+                e.what();
+    } catch (const LayoutError& e) {
+      verdict = std::string("drifted: ") + e.what();
+    }
+    if (verdict != "ok") ++bad;
+    terminal.out << probe.site << " " << probe.page << ": " << verdict << "\n";
+  }
+  if (bad)
+    terminal.err << "metaweave-cli: " << bad << (bad == 1 ? " check" : " checks")
+                 << " did not pass; results from those sites may be empty\n";
+  return static_cast<int>(bad ? kFailed : kDone);
+}
+
 std::vector<std::string> site_key_list() {
   std::vector<std::string> keys;
   for (const SiteRow& site : site_table()) keys.emplace_back(site.key);
@@ -142,27 +169,15 @@ void add_doctor_command(CLI::App& app, Commands& commands) {
           "; all when none is named). Exits 1 when a page drifted or could not be read.");
   sub->add_option("sites", *sites, "The sites to check")->check(CLI::IsMember(site_key_list()));
   commands[sub] = [sites](Terminal& terminal) {
-    int bad = 0;
-    for (const Probe& probe : probes()) {
-      if (!sites->empty() && std::find(sites->begin(), sites->end(), probe.site) == sites->end())
-        continue;
-      std::string verdict;
-      try {
-        const std::string drift = probe.check();
-        verdict = drift.empty() ? "ok" : "drifted: " + drift;
-      } catch (const FetchError& e) {
-        verdict = std::string(e.cause() == FetchError::Cause::NoTable ? "drifted: " : "unread: ") +
-                  e.what();
-      } catch (const LayoutError& e) {
-        verdict = std::string("drifted: ") + e.what();
-      }
-      if (verdict != "ok") ++bad;
-      terminal.out << probe.site << " " << probe.page << ": " << verdict << "\n";
+    // Offline, no request goes out: the checks read the pages kept from earlier runs, through a
+    // run's page source, and a page not kept is one that could not be read. Online they ask the
+    // sites themselves, whatever is kept: a kept page says nothing of the site today.
+    if (run_settings().offline) {
+      terminal.err << "metaweave-cli: offline: checking the pages kept from earlier runs, not "
+                      "the sites; run doctor with the network to check the sites\n";
+      return with_run_pages(terminal, "doctor", [&] { return run_probes(*sites, terminal); });
     }
-    if (bad)
-      terminal.err << "metaweave-cli: " << bad << (bad == 1 ? " check" : " checks")
-                   << " did not pass; results from those sites may be empty\n";
-    return static_cast<int>(bad ? kFailed : kDone);
+    return run_probes(*sites, terminal);
   };
 }
 

@@ -20,14 +20,18 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
   switch (entry.run(host)) {
     case RunOutcome::Done: {
       const std::size_t gaps = host.gap_count(), notices = host.notice_count();
+      const std::size_t unwritten = host.unwritten_count();
       if (gaps)
         terminal.err << "metaweave-cli: done, " << gaps << (gaps == 1 ? " page" : " pages")
                      << " could not be read\n";
+      if (unwritten)
+        terminal.err << "metaweave-cli: done, " << unwritten
+                     << (unwritten == 1 ? " file" : " files") << " not written\n";
       if (notices)
         terminal.err << "metaweave-cli: done, " << notices << (notices == 1 ? " page" : " pages")
                      << " laid out unlike the site's usual page"
                      << (run_settings().strict ? " (--strict)" : "") << "\n";
-      if (gaps || (notices && run_settings().strict)) return kDoneWithGaps;
+      if (gaps || unwritten || (notices && run_settings().strict)) return kDoneWithGaps;
       return kDone;
     }
     case RunOutcome::Cancelled:

@@ -21,6 +21,7 @@ class RunObserver {
   virtual void page_unreadable(const UnreadablePage& page) { (void)page; }
   virtual void gaps(const std::vector<UnreadablePage>& pages) { (void)pages; }
   virtual void notices(const std::vector<std::string>& lines) { (void)lines; }
+  virtual void unwritten(const std::vector<std::string>& files) { (void)files; }
   virtual void note(const std::string& text) { (void)text; }
   virtual void message(Box kind, const std::string& title, const std::string& text) {
     (void)kind, (void)title, (void)text;

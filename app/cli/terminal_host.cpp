@@ -22,7 +22,7 @@ template <typename Tell>
 void TerminalHost::tell(Tell&& what) {
   if (!observer_) return;
   what(*observer_);
-  if (observer_->stop.load()) throw RunAborted();
+  if (observer_->stop.load()) throw RunAborted("asked to stop");
 }
 
 void TerminalHost::draw() {
@@ -163,6 +163,22 @@ void TerminalHost::notices(const std::vector<std::string>& lines) {
        << (lines.size() == 1 ? "it" : "them") << ":\n";
   for (const std::string& line : lines) err_ << "  " << line << "\n";
   err_ << std::flush;
+}
+
+void TerminalHost::unwritten(const std::vector<std::string>& files) {
+  if (observer_) observer_->unwritten(files);
+  std::lock_guard lock(mutex_);
+  end_bar_line();
+  unwritten_ = files.size();
+  err_ << "metaweave-cli: " << files.size() << (files.size() == 1 ? " file was" : " files were")
+       << " not written; the result lacks " << (files.size() == 1 ? "it" : "them") << ":\n";
+  for (const std::string& file : files) err_ << "  " << file << "\n";
+  err_ << std::flush;
+}
+
+std::size_t TerminalHost::unwritten_count() const {
+  std::lock_guard lock(mutex_);
+  return unwritten_;
 }
 
 std::size_t TerminalHost::notice_count() const {

@@ -39,8 +39,12 @@ class TerminalHost : public RunHost {
   void reading(const PagesProgress& progress) override;
   /// Listed on the error output.
   void notices(const std::vector<std::string>& lines) override;
+  /// Listed on the error output, and the run then exits 3.
+  void unwritten(const std::vector<std::string>& files) override;
   /// How many pages the result lacks.
   std::size_t gap_count() const;
+  /// How many files the run was asked for and did not write.
+  std::size_t unwritten_count() const;
   /// How many pages were laid out unlike the site's usual page.
   std::size_t notice_count() const;
 
@@ -67,6 +71,7 @@ class TerminalHost : public RunHost {
   bool bar_open_ = false;            // the bar's line is on screen without its line feed
   std::size_t gaps_ = 0;
   std::size_t notices_ = 0;
+  std::size_t unwritten_ = 0;
   std::size_t printed_done_ = 0;
   std::chrono::steady_clock::time_point printed_at_{};
 };

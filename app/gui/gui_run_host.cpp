@@ -151,6 +151,13 @@ void GuiRunHost::notices(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) result_details_ += line + "\n";
 }
 
+void GuiRunHost::unwritten(const std::vector<std::string>& files) {
+  result_details_ += std::to_string(files.size()) +
+                     (files.size() == 1 ? " file was" : " files were") +
+                     " not written; the result lacks " + (files.size() == 1 ? "it:\n" : "them:\n");
+  for (const std::string& file : files) result_details_ += file + "\n";
+}
+
 void GuiRunHost::gaps(const std::vector<UnreadablePage>& pages) {
   result_details_ += std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages") +
                      " could not be read; the result lacks them:\n";

@@ -41,6 +41,7 @@ class GuiRunHost : public RunHost {
   void reading(const PagesProgress& progress) override;
   /// Listed in the detailed text of the "Result" box that follows.
   void notices(const std::vector<std::string>& lines) override;
+  void unwritten(const std::vector<std::string>& files) override;
   /// The "Result" box that follows names its run so.
   void summary(std::string text) override;
   /// The window shows again what it showed before the run.

@@ -20,6 +20,8 @@ enum class Box { Error, Information };
 class RunAborted : public std::runtime_error {
  public:
   RunAborted() : std::runtime_error("the window of the run was closed") {}
+  /// Stopped for another reason (Ctrl-C, a caller's stop), which `why` names.
+  explicit RunAborted(const std::string& why) : std::runtime_error(why) {}
 };
 
 /// Where the run stands in a long list of pages, between two of its own progress values.
@@ -66,6 +68,10 @@ struct RunHost {
   /// page, one line each ("HMDB0000002: 4 tables, not 8: its rows in … may be misplaced").
   /// The files hold what was read from them; hosts name them beside the result.
   virtual void notices(const std::vector<std::string>& lines) = 0;
+  /// Before the "Result" box: the files the run named for its result and did not write (a chart
+  /// that could not be drawn), by name. The result lacks them: hosts name them beside it, and a
+  /// run that ends so has gaps, as one with pages that could not be read.
+  virtual void unwritten(const std::vector<std::string>& files) { (void)files; }
   /// Before the "Result" box: the run in the user's words and how it ended ("Search using IDs
   /// (HMDB): done, 7 files in /data/out"), for a host that shows several runs' boxes.
   virtual void summary(std::string text) { (void)text; }

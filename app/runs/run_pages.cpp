@@ -1,5 +1,6 @@
 #include "app/runs/run_pages.h"
 
+#include "clients/core/address_mask.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/table_bytes.h"
 
@@ -32,11 +33,20 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
       offline_(settings.offline),
       tables_budget_(settings.tables_in_memory) {
   if (settings.store_folder) {
-    store_ = std::make_unique<PageStore>(*settings.store_folder);
-    store_->set_size_cap(settings.store_size_cap);
-  } else {
-    store_ = std::make_unique<TemporaryPageStore>();
+    try {
+      store_ = std::make_unique<PageStore>(*settings.store_folder);
+      store_->set_size_cap(settings.store_size_cap);
+    } catch (const FileError& e) {
+      // A folder the user named is one they asked for: its failure is the run's. The default
+      // folder only stands in for their not saying (a read-only home, a file in its place, on a
+      // cluster node or in a container): the run goes on without keeping pages across runs.
+      if (settings.store_folder != default_store_folder()) throw;
+      store_.reset();
+      kept_across_runs_ = false;
+      host_.note(std::string(e.what()) + "; this run keeps its pages for itself alone");
+    }
   }
+  if (!store_) store_ = std::make_unique<TemporaryPageStore>();
 }
 
 HttpResponse RunPages::get(const std::string& url) {
@@ -75,11 +85,20 @@ HttpResponse RunPages::get(const std::string& url) {
 }
 
 HttpResponse RunPages::obtain(const std::string& url) {
-  std::optional<StoredPage> stored = store_->find(url);
+  std::optional<StoredPage> stored;
+  bool refused_here = false;
+  {
+    std::lock_guard lock(mutex_);
+    refused_here = refused_.count(url) != 0;
+    if (run_only_) stored = run_only_->find(url);
+  }
+  const bool run_only = stored.has_value();
+  if (!stored) stored = store_->find(url);
   const auto now = std::chrono::system_clock::now();
   // The run's own store holds only what this run fetched; a kept page is fresh for max_age,
   // and offline every kept page is the page.
-  if (stored && (offline_ || !kept_across_runs_ || now - stored->fetched < max_age_)) {
+  if (stored && (offline_ || !kept_across_runs_ || run_only || refused_here ||
+                 now - stored->fetched < max_age_)) {
     log({url, stored->status, stored->body.size(), {}, 0, true, {}, stored->fetched});
     return response_of(*stored);
   }
@@ -116,8 +135,13 @@ HttpResponse RunPages::from_network(const std::string& url,
     }
     if (!reuse_) return std::move(response);
     try {
-      store_->put({url, response.status, response.content_type, response.etag,
-                   response.last_modified, now, response.body});
+      const StoredPage page{url,           response.status,        response.content_type,
+                            response.etag, response.last_modified, now,
+                            response.body};
+      if (response.no_store && kept_across_runs_)
+        run_only_store().put(page);
+      else
+        store_->put(page);
     } catch (const FileError&) {
       // The page was read; a store that cannot keep it costs only a second request later.
     }
@@ -152,6 +176,16 @@ void RunPages::download(const std::string& url, const std::filesystem::path& pat
 }
 
 void RunPages::absorbed(UnreadablePage page) {
+  // A page had but not the page (no table on it, or fewer than the site's page has: an error
+  // page, an empty or cut-short body) must be asked for again by a later run. A whole page
+  // that lacks a row is the page, and stays kept.
+  bool had = true;
+  {
+    std::lock_guard lock(mutex_);
+    had = !failed_.count(page.url);
+  }
+  if (had && (page.trouble == PageTrouble::Unreadable || page.tables_wanted > 0)) refused(page.url);
+  page.url = masked_addresses(page.url);
   {
     // A page is read once in a run, and named once, however many sections wanted it; a page
     // laid out otherwise is named once for each file whose rows it may have misplaced.
@@ -165,6 +199,26 @@ void RunPages::absorbed(UnreadablePage page) {
   }
   // Layout notices are told together at the end; a page that could not be read, at once.
   if (page.trouble == PageTrouble::Unreadable) host_.page_unreadable(page);
+}
+
+void RunPages::refused(const std::string& url) {
+  if (!reuse_) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!refused_.insert(url).second) return;
+  }
+  if (!kept_across_runs_) return;
+  try {
+    store_->mark_refused(url);
+  } catch (const FileError&) {
+    // The entry cannot be rewritten: the page is taken again within its max age, as before.
+  }
+}
+
+PageStore& RunPages::run_only_store() {
+  std::lock_guard lock(mutex_);
+  if (!run_only_) run_only_ = std::make_unique<TemporaryPageStore>();
+  return *run_only_;
 }
 
 void RunPages::expect(const std::vector<std::string>& urls) {
@@ -226,7 +280,17 @@ std::vector<ResultTable> RunPages::tables(
       return std::move(*kept);
     }
   }
-  std::vector<ResultTable> read = parse(get(url));
+  std::vector<ResultTable> read;
+  try {
+    read = parse(get(url));
+  } catch (const FetchError& e) {
+    // A page had but not read (no table on it) is no page to keep; one never had is not kept.
+    if (e.cause() == FetchError::Cause::NoTable) refused(url);
+    throw;
+  } catch (const LayoutError&) {
+    refused(url);
+    throw;
+  }
   if (reuse_) keep_tables(key, read);
   return read;
 }
@@ -294,6 +358,7 @@ void RunPages::keep_in_memory(const std::string& url, const HttpResponse& respon
 void RunPages::log(PageRequest request) {
   std::lock_guard lock(mutex_);
   if (request.fetched) fetched_at_[request.url] = *request.fetched;
+  request.url = masked_addresses(request.url);
   requests_.push_back(std::move(request));
 }
 
@@ -303,6 +368,11 @@ std::optional<std::string> RunPages::nothing_reached() const {
   for (const PageRequest& request : requests_)
     if (request.status != 0 || request.failure.empty()) return std::nullopt;
   return requests_.front().failure;
+}
+
+std::size_t RunPages::pages_had() const {
+  std::lock_guard lock(mutex_);
+  return fetched_at_.size();
 }
 
 std::vector<UnreadablePage> RunPages::unreadable() const {

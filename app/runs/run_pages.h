@@ -47,6 +47,9 @@ class RunPages : public PageSource {
       const std::function<std::vector<ResultTable>(const HttpResponse&)>& parse) override;
   void download(const std::string& url, const std::filesystem::path& path) override;
   void absorbed(UnreadablePage page) override;
+  /// The store kept across runs marks the page as refused (see PageStore::mark_refused); this
+  /// run goes on reading it from there.
+  void refused(const std::string& url) override;
 
   /// The pages the run will read next, in the order it will ask for them: fetched ahead, each
   /// host side by side at its own pace, and counted by plan_counts().
@@ -63,6 +66,10 @@ class RunPages : public PageSource {
   std::vector<UnreadablePage> unreadable() const;
   /// Every page asked for, in order: one entry per network request or store hit.
   std::vector<PageRequest> requests() const;
+  /// How many distinct pages the run has had so far, from the sites or the store.
+  std::size_t pages_had() const;
+  /// Whether the pages had are kept for later runs (a store kept across runs).
+  bool keeps_pages() const { return kept_across_runs_; }
   /// When pages were asked for and not one could be had because the site could not be reached
   /// (no answer at all: a wrong address, no network), the first such failure; else nothing.
   std::optional<std::string> nothing_reached() const;
@@ -72,6 +79,7 @@ class RunPages : public PageSource {
   HttpResponse from_network(const std::string& url, const std::optional<StoredPage>& stale);
   void log(PageRequest request);
   void keep_in_memory(const std::string& url, const HttpResponse& response);
+  PageStore& run_only_store();
 
   RunHost& host_;
   std::chrono::seconds max_age_;
@@ -80,6 +88,12 @@ class RunPages : public PageSource {
   bool fetch_ahead_;
   bool offline_;
   std::unique_ptr<PageStore> store_;
+  // Pages the store kept across runs must not hold (answered "no-store"), kept for this run
+  // alone; made when first needed.
+  std::unique_ptr<TemporaryPageStore> run_only_;
+  // Pages whose reader refused them in this run: marked in the store kept across runs, where
+  // they look stale to later runs but are still this run's copy.
+  std::set<std::string> refused_;
   mutable std::mutex mutex_;
   std::map<std::string, std::chrono::system_clock::time_point> fetched_at_;
   std::string reading_for_;

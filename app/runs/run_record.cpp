@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "clients/core/address_mask.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/version.h"
 
@@ -114,7 +115,8 @@ std::string record_json(const RunRecord& record) {
            ", \"reason\": " + quoted(it->second->reason) + "}";
   }
   out += record.accessions.empty() ? "]\n" : "\n  ]\n";
-  return out + "}\n";
+  // A record is kept and shared: no login in a site's address may be in it.
+  return masked_addresses(out + "}\n");
 }
 
 void write_record(const RunRecord& record, const std::filesystem::path& path) {

@@ -29,6 +29,18 @@ std::filesystem::path TaskContext::output(const std::string& file_name) const {
   return folder / file_name;
 }
 
+std::vector<std::string> TaskContext::outputs_not_written(
+    std::filesystem::file_time_type since) const {
+  std::vector<std::string> missing;
+  for (const std::string& name : outputs_) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(folder / name, error);
+    // A file an earlier run left there is no file of this run's.
+    if (error || written < since) missing.push_back(name);
+  }
+  return missing;
+}
+
 void TaskContext::expect_pages(const std::vector<std::string>& urls,
                                std::optional<int> next_progress) {
   if (!pages_ || urls.empty()) return;
@@ -95,16 +107,40 @@ std::size_t report_notices(RunHost& host, const RunPages& pages, std::size_t rep
   return lines.size();
 }
 
+// "PR010006.png, PR010007.png": the first ten names, then how many more.
+std::string names_of(const std::vector<std::string>& files) {
+  constexpr std::size_t kNamed = 10;
+  std::string text;
+  for (std::size_t i = 0; i < files.size() && i < kNamed; ++i) text += (i ? ", " : "") + files[i];
+  if (files.size() > kNamed) text += " and " + counted(files.size() - kNamed) + " more";
+  return text;
+}
+
+// "60 of 300 pages read and kept; the same command goes on from there".
+std::string stop_text(const std::optional<RunPages>& pages) {
+  if (!pages) return "nothing was read";
+  const std::size_t had = pages->pages_had();
+  const std::size_t of = pages->plan_counts().of;
+  std::string text = counted(had) + (of > had ? " of " + counted(of) : std::string()) +
+                     (had == 1 && of <= had ? " page read" : " pages read");
+  if (pages->keeps_pages() && had > 0) text += " and kept; the same command goes on from there";
+  return text;
+}
+
 // "Search using IDs (HMDB): done, 7 files in /data/out".
 std::string summary_of(const TaskStart& start, const TaskContext& task, std::size_t gaps,
-                       std::size_t notices) {
+                       std::size_t notices, const std::vector<std::string>& unwritten) {
   std::string text = run_title(start.name) + ": ";
   if (gaps)
     text += counted(gaps) + (gaps == 1 ? " page" : " pages") + " could not be read";
+  else if (!unwritten.empty())
+    text +=
+        counted(unwritten.size()) + (unwritten.size() == 1 ? " file" : " files") + " not written";
   else
     text += "done";
-  const std::size_t files = task.outputs_named();
+  const std::size_t files = task.outputs_named() - unwritten.size();
   text += ", " + counted(files) + (files == 1 ? " file in " : " files in ") + task.folder.string();
+  if (!unwritten.empty()) text += " (not written: " + names_of(unwritten) + ")";
   if (notices)
     text += "; " + counted(notices) + (notices == 1 ? " page" : " pages") +
             " laid out unlike the site's usual page";
@@ -135,6 +171,7 @@ class WatchedHost : public RunHost {
   void reading(const PagesProgress& progress) override { host_.reading(progress); }
   void notices(const std::vector<std::string>& lines) override { host_.notices(lines); }
   void summary(std::string text) override { host_.summary(std::move(text)); }
+  void unwritten(const std::vector<std::string>& files) override { host_.unwritten(files); }
   void refused() override { host_.refused(); }
   void failed(std::string description) override { host_.failed(std::move(description)); }
 
@@ -161,6 +198,9 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
                  const std::function<void(TaskContext&)>& work, std::optional<RunPages>& pages,
                  std::optional<TaskContext>& context) {
   WatchedHost host(outer);
+  // Files written from here on are this run's; the file system's clock may lag a little.
+  const auto started =
+      std::filesystem::file_time_type::clock::now() - std::chrono::milliseconds(50);
   try {
     std::optional<std::string> folder = host.output_folder();
     if (!folder || folder->empty()) {
@@ -199,6 +239,9 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     // told here that no page could be had: that is no result either.
     if (auto failure = pages->nothing_reached())
       throw Error("no page could be read, the site could not be reached: " + *failure);
+    // A file the run was asked for and did not write is a gap of the result, named.
+    const std::vector<std::string> unwritten = context->outputs_not_written(started);
+    if (!unwritten.empty()) host.unwritten(unwritten);
     if (context->boxes_own_results) {
       // A run that boxes its own results may still have read pages since its last box.
       report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));
@@ -207,7 +250,7 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     }
     const std::size_t gaps = report_gaps(host, *pages, 0);
     const std::size_t notices = report_notices(host, *pages, 0);
-    host.summary(summary_of(start, *context, gaps, notices));
+    host.summary(summary_of(start, *context, gaps, notices, unwritten));
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const InputRejected& e) {
@@ -234,9 +277,9 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     }
     return RunOutcome::Failed;
   } catch (const RunAborted& e) {
-    // The window is gone; there is no one to show a box to.
+    // The window is gone, or the caller stopped the run: no box, but the word of how to go on.
     try {
-      host.failed(std::string(start.name) + " stopped: " + e.what());
+      host.failed(std::string(start.name) + " stopped (" + e.what() + "): " + stop_text(pages));
     } catch (...) {
     }
     return RunOutcome::Failed;

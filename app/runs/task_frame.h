@@ -43,6 +43,8 @@ struct TaskContext {
   std::filesystem::path output(const std::string& file_name) const;
   /// How many distinct files the run named with output().
   std::size_t outputs_named() const { return outputs_.size(); }
+  /// The files named with output(), in the order named, that were not written since `since`.
+  std::vector<std::string> outputs_not_written(std::filesystem::file_time_type since) const;
 
   /// The pages the run reads next, in the order it reads them: fetched ahead, each site side by
   /// side at its own pace. While they come in, the status says how many are in and how long

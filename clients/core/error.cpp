@@ -1,6 +1,10 @@
 #include "clients/core/error.h"
 
+#include "clients/core/address_mask.h"
+
 namespace metaweave {
+
+Error::Error(const std::string& what) : std::runtime_error(masked_addresses(what)) {}
 
 namespace {
 std::string after(int tries) {

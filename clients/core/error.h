@@ -11,7 +11,10 @@ namespace metaweave {
 /// Base of every failure this program raises on purpose.
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  /// The message with the user information of any address in it masked: an error's text is
+  /// shown and written, so a login in a site's address must not reach it.
+  explicit Error(const std::string& what);
+  explicit Error(const char* what) : Error(std::string(what)) {}
 };
 
 /// A caller passed an argument of the wrong kind; the message is the fixed text users see.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -256,6 +257,22 @@ std::chrono::milliseconds backoff_before(int next_try, const HttpSettings& setti
   return std::chrono::milliseconds(static_cast<long long>(base * jitter(random)));
 }
 
+// Whether a Cache-Control value holds the directive no-store (directives are separated by
+// commas and may carry arguments; names are case-insensitive).
+bool says_no_store(const std::string& cache_control) {
+  std::size_t start = 0;
+  while (start <= cache_control.size()) {
+    std::size_t end = cache_control.find(',', start);
+    if (end == std::string::npos) end = cache_control.size();
+    std::string directive = trim_white_space(cache_control.substr(start, end - start));
+    directive = directive.substr(0, directive.find('='));
+    for (char& c : directive) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (trim_white_space(directive) == "no-store") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::string header_value(const Headers& headers, const char* name) {
   auto it = headers.values.find(name);
   return it == headers.values.end() ? std::string() : it->second;
@@ -310,6 +327,7 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
     fetched.response.status = result.status;
     fetched.response.etag = header_value(result.headers, "etag");
     fetched.response.last_modified = header_value(result.headers, "last-modified");
+    fetched.response.no_store = says_no_store(header_value(result.headers, "cache-control"));
     char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
       fetched.response.content_type = type;

@@ -45,6 +45,9 @@ struct HttpResponse {
   std::string content_type;   // as the server sent it, may be empty
   std::string etag;           // may be empty
   std::string last_modified;  // may be empty
+  /// The answer said "Cache-Control: no-store": it may serve the run that asked, but no store
+  /// kept across runs may hold it.
+  bool no_store = false;
 };
 
 /// What a revalidating request sends: the validators of the copy we hold.

@@ -54,6 +54,10 @@ class PageSource {
   virtual void download(const std::string& url, const std::filesystem::path& path) = 0;
   /// A client absorbed the failure to read `page`.
   virtual void absorbed(UnreadablePage page) = 0;
+  /// The answer at `url` was had but its reader could not use it (an error page sent as a
+  /// page, an export that is not one): a source that keeps pages across runs must not serve it
+  /// to a later run as the page.
+  virtual void refused(const std::string& url) { (void)url; }
 };
 
 /// Reads the network directly and writes one line per absorbed page to `std::cerr`: the source

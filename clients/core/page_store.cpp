@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,9 +15,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <vector>
 
+#include "clients/core/address_mask.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/error.h"
 
@@ -214,8 +218,9 @@ std::optional<Entry> read_entry(const std::filesystem::path& path, const std::st
   if (!file) return std::nullopt;
   Entry entry;
   auto header = parse_header(*file, entry.body_offset);
-  // Another URL with the same hash: its entry is no entry of ours.
-  if (!header || header->page.url != url) return std::nullopt;
+  // Another URL with the same hash: its entry is no entry of ours. Entries name their URL as it
+  // may be shown, without a login it carries.
+  if (!header || header->page.url != masked_addresses(url)) return std::nullopt;
   auto body = decompress(*header, std::string_view(*file).substr(entry.body_offset));
   if (!body) return std::nullopt;
   entry.header = std::move(*header);
@@ -232,11 +237,53 @@ void write_entry(const std::filesystem::path& path, const Header& header,
   file.commit();
 }
 
+// The process that made the scratch folder `name` ("<prefix>-<pid>-XXXXXX"), if it names one.
+std::optional<pid_t> owner_of(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 1 || name.compare(0, prefix.size() + 1, prefix + "-") != 0)
+    return std::nullopt;
+  const char* first = name.data() + prefix.size() + 1;
+  const char* last = name.data() + name.size();
+  long long pid = 0;
+  const auto [end, error] = std::from_chars(first, last, pid);
+  if (error != std::errc() || end == first || end == last || *end != '-' || last - end != 7 ||
+      pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+    return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+// Removes the scratch folders of `prefix` in `base` whose process is gone: a run killed (or
+// stopped twice over) cannot remove its own. Only this user's folders, only those whose owner
+// no longer lives; a folder of a live process, or of another user, is left alone.
+void remove_orphaned_scratch(const std::filesystem::path& base, const std::string& prefix) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::optional<pid_t> owner = owner_of(name, prefix);
+    if (!owner || *owner == ::getpid()) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid())
+      continue;
+    if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+    std::error_code ignored;
+    std::filesystem::remove_all(it->path(), ignored);
+  }
+}
+
 std::filesystem::path fresh_temporary_folder(const std::string& prefix) {
   std::error_code ec;
   const auto base = std::filesystem::temp_directory_path(ec);
   if (ec) throw FileError("cannot find the temporary folder: " + ec.message());
-  std::string pattern = (base / (prefix + "-XXXXXX")).string();
+  {
+    // Once per process and kind: a run makes several scratch stores, the folder need be looked
+    // through once.
+    static std::mutex swept_mutex;
+    static std::set<std::pair<std::string, std::string>> swept;
+    std::lock_guard lock(swept_mutex);
+    if (swept.insert({base.string(), prefix}).second) remove_orphaned_scratch(base, prefix);
+  }
+  // The folder names its process, so that a later run can tell an orphan from a live one.
+  std::string pattern = (base / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     throw FileError("cannot create a page store in " + base.string() + ": " + std::strerror(errno));
   return pattern;
@@ -291,7 +338,7 @@ std::optional<StoredPage> PageStore::find(const std::string& url) const {
 
 void PageStore::put(const StoredPage& page) {
   Header header;
-  header.page.url = page.url;
+  header.page.url = masked_addresses(page.url);
   header.page.status = page.status;
   header.page.content_type = page.content_type;
   header.page.etag = page.etag;
@@ -365,6 +412,19 @@ void PageStore::confirm(const std::string& url, std::chrono::system_clock::time_
   if (!entry) return;
   // The body is checked and unchanged: its compressed bytes are written again as they are.
   entry->header.page.fetched = when;
+  write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset),
+              synced_);
+}
+
+void PageStore::mark_refused(const std::string& url) {
+  std::lock_guard lock(lock_of(url));
+  const auto path = file_of(url);
+  auto entry = read_entry(path, url);
+  if (!entry) return;
+  // Without validators a revalidating request cannot bring the refused body back with a 304.
+  entry->header.page.fetched = std::chrono::system_clock::time_point{};
+  entry->header.page.etag.clear();
+  entry->header.page.last_modified.clear();
   write_entry(path, entry->header, std::string_view(entry->file).substr(entry->body_offset),
               synced_);
 }

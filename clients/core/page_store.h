@@ -81,6 +81,13 @@ class PageStore {
   /// never undone by it.
   void confirm(const std::string& url, std::chrono::system_clock::time_point when);
 
+  /// Marks the entry of `url` as one that no later run may take as fresh: its reader refused
+  /// what the site answered (a page that is not the page: a challenge page, an empty body, a
+  /// body cut short). The body stays for the run that had it and for offline runs, but the
+  /// entry is aged past any max age and loses its validators, so the next run asks the site
+  /// for the whole page again. Does nothing when find(url) has no entry.
+  void mark_refused(const std::string& url);
+
   const std::filesystem::path& folder() const;
 
   /// Keeps the entries of the folder to about `bytes` in all: whenever the entries written
@@ -114,8 +121,10 @@ class PageStore {
 /// when the object goes: the store of one run.
 class TemporaryPageStore : public PageStore {
  public:
-  /// In a folder named `prefix` and six random characters. Fails with FileError when no
-  /// folder can be made.
+  /// In a folder named `prefix`, the process id and six random characters ("metaweave-pages-
+  /// 4242-a1B2c3"). The first such store of a process removes the folders of `prefix` that
+  /// processes now gone left behind (killed, so their destructors never ran). Fails with
+  /// FileError when no folder can be made.
   explicit TemporaryPageStore(const std::string& prefix = "metaweave-pages");
   ~TemporaryPageStore() override;
 };

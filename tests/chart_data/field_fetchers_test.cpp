@@ -132,42 +132,53 @@ TEST_F(FieldFetchers, StackedTablesKeepTheirLabelsAndAnAccessionAskedTwiceIsRead
   EXPECT_EQ(sites.requests().size(), 3u);
 }
 
-TEST_F(FieldFetchers, HmdbFailsAtAPageItCannotCut) {
+TEST_F(FieldFetchers, HmdbGivesTheNotFoundRecordForAPageItCannotCutNamesItAndGoesOn) {
   struct Case {
     const char* accession;
     const char* label;
-    bool fetch_error;  // else the page was read and lacks the row
+    PageTrouble trouble;  // how the page is named
   };
   const Case cases[] = {
-      {"HMDB9999999", "Disposition", true},             // the site answers 404
-      {"HMDB0000008", "Disposition", true},             // a page without tables
-      {"HMDB0000005", "Disposition", false},            // a page without that field
-      {"HMDB0000005", "Biospecimen Locations", false},  // likewise
-      {"HMDB0000122", "disposition", false},            // another case is another label
-      {"HMDB0000122", "Disposition ", false},           // the whole cell, not a prefix
+      {"HMDB9999999", "Disposition", PageTrouble::Unreadable},        // the site answers 404
+      {"HMDB0000008", "Disposition", PageTrouble::Unreadable},        // a page without tables
+      {"HMDB0000005", "Disposition", PageTrouble::Layout},            // a page without that field
+      {"HMDB0000005", "Biospecimen Locations", PageTrouble::Layout},  // likewise
+      {"HMDB0000122", "disposition", PageTrouble::Layout},            // another case, another label
+      {"HMDB0000122", "Disposition ", PageTrouble::Layout},  // the whole cell, not a prefix
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.accession) + " '" + c.label + "'");
     sites.clear_requests();
-    auto tables = gdp::Geninfo_HMDB({c.accession, "HMDB0000064"}, c.label);
-    if (c.fetch_error)
-      EXPECT_THROW(tables.next(), FetchError);
-    else
-      EXPECT_THROW(tables.next(), LayoutError);
-    EXPECT_FALSE(tables.next());  // the sequence has ended
-    EXPECT_EQ(sites.requests().size(), 1u);
+    testing::RecordingHost host;
+    RunPages pages(host, RunSettings{});
+    std::vector<ResultTable> tables;
+    {
+      ScopedPageSource scope(pages);
+      tables = take_all(gdp::Geninfo_HMDB({c.accession, "HMDB0000064"}, c.label));
+    }
+    ASSERT_EQ(tables.size(), 2u);  // the next accession is read too
+    EXPECT_EQ(tables[0].row_labels, std::vector<RowLabel>{c.accession});
+    EXPECT_EQ(column(tables[0], 1), Texts{"NaN"});
+    EXPECT_EQ(tables[1].row_labels, std::vector<RowLabel>{"HMDB0000064"});
+    // HMDB0000064 lacks a label of another case, or with a blank, as every page does.
+    ASSERT_FALSE(pages.unreadable().empty());
+    EXPECT_EQ(pages.unreadable()[0].accession, c.accession);
+    EXPECT_EQ(pages.unreadable()[0].trouble, c.trouble);
+    EXPECT_EQ(sites.requests().size(), 2u);
   }
 }
 
-TEST_F(FieldFetchers, HmdbTablesHandedOverBeforeAFailureStayAndNothingAfterIsRead) {
-  auto tables = gdp::Geninfo_HMDB({"HMDB0000064", "HMDB9999999", "HMDB0000122"}, "Disposition");
-  auto first = tables.next();
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->row_labels, std::vector<RowLabel>{"HMDB0000064"});
-  EXPECT_THROW(tables.next(), FetchError);
-  EXPECT_FALSE(tables.next());
+TEST_F(FieldFetchers, AnHmdbPageThatCannotBeReadCostsNoOtherAccessionItsTable) {
+  auto tables =
+      take_all(gdp::Geninfo_HMDB({"HMDB0000064", "HMDB9999999", "HMDB0000122"}, "Disposition"));
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].row_labels, std::vector<RowLabel>{"HMDB0000064"});
+  EXPECT_EQ(column(tables[1], 1), Texts{"NaN"});
+  EXPECT_EQ(tables[2].row_labels, std::vector<RowLabel>{"HMDB0000122"});
+  EXPECT_NE(column(tables[2], 1), Texts{"NaN"});
   EXPECT_EQ(sites.requests(),
-            (Texts{"/hmdb/metabolites/HMDB0000064", "/hmdb/metabolites/HMDB9999999"}));
+            (Texts{"/hmdb/metabolites/HMDB0000064", "/hmdb/metabolites/HMDB9999999",
+                   "/hmdb/metabolites/HMDB0000122"}));
 }
 
 TEST_F(FieldFetchers, LmdbYmdbAndT3dbGiveTheNotFoundRecordAndGoOn) {
@@ -217,15 +228,13 @@ TEST_F(FieldFetchers, TheRunsPageSourceReadsThePagesAndNamesTheOnesThatCouldNotB
   {
     ScopedPageSource scope(pages);
     take_all(gdp::Geninfo_T3DB({"T3D0001", "T3D9999", "T3D0002"}, "Cellular Locations"));
-    auto hmdb = gdp::Geninfo_HMDB({"HMDB9999999"}, "Cellular Locations");
-    EXPECT_THROW(hmdb.next(), FetchError);
+    take_all(gdp::Geninfo_HMDB({"HMDB9999999"}, "Cellular Locations"));
   }
   EXPECT_EQ(pages.requests().size(), 4u);
   std::vector<std::string> named;
   for (const UnreadablePage& page : pages.unreadable()) named.push_back(page.accession);
-  // HMDB absorbs nothing, so it names nothing: its failure is the caller's. T3D0002, read
-  // whole, simply lists no cellular location: that is its answer, not a gap.
-  EXPECT_EQ(named, (Texts{"T3D9999"}));
+  // T3D0002, read whole, simply lists no cellular location: that is its answer, not a gap.
+  EXPECT_EQ(named, (Texts{"T3D9999", "HMDB9999999"}));
   EXPECT_EQ(pages.unreadable()[0].http_status, 404);
 }
 

@@ -5,6 +5,7 @@
 #include "app/cli/cli_app.h"
 #include "tests/cli/run_cli_capture.h"
 #include "tests/support/sample_sites_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace metaweave::cli {
 namespace {
@@ -22,6 +23,25 @@ TEST_F(Doctor, EverySiteOfTheSampleSitesIsAsTheProgramReadsIt) {
     EXPECT_NE(r.out.find(page), std::string::npos) << page;
   // A handful of requests: a few a site.
   EXPECT_LE(sites.requests().size(), 20u);
+}
+
+// Offline means no request: the checks read the kept pages, and a page not kept is unread.
+TEST_F(Doctor, OfflineItSendsNoRequestAndChecksTheKeptPages) {
+  testing::TempDir dir;
+  const std::string kept = (dir / "kept").string();
+  const std::string ids = dir.write("ids.csv", "IDs_HMDB\nHMDB0000122\n").string();
+  ASSERT_EQ(
+      run({"--cache", kept, "lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()}).code,
+      kDone);
+  sites.clear_requests();
+  auto r = run({"--offline", "--cache", kept, "doctor", "hmdb", "lmdb"});
+  EXPECT_TRUE(sites.requests().empty()) << sites.requests().front();
+  EXPECT_EQ(r.code, kFailed);
+  EXPECT_NE(r.err.find("offline: checking the pages kept from earlier runs"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("hmdb entry page HMDB0000122: ok\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("lmdb entry page LMDB00001: unread: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not among the kept pages"), std::string::npos) << r.out;
 }
 
 TEST_F(Doctor, ADriftedPageIsNamedAndFailsTheCheck) {

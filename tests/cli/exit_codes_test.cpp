@@ -107,6 +107,15 @@ TEST_F(ExitCodes, OneRuleOverEverySubcommand) {
   sites.fail("/hmdb/metabolites/HMDB0000122", {.status = 503});
   EXPECT_EQ(run({"lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()}).code,
             kDoneWithGaps);
+  // Done without a file it was asked for (a chart that cannot be drawn), named at the end.
+  const std::string peaks = dir.write("peaks.csv", "IDs_respectDB\nPM013507\nPR010006\n").string();
+  const auto undrawn =
+      run({"respect", "peaks", "--ids", peaks, "--dpi=20", "--out", (dir / "peaks").string()});
+  EXPECT_EQ(undrawn.code, kDoneWithGaps) << undrawn.err;
+  EXPECT_NE(undrawn.err.find("1 file was not written; the result lacks it:\n  PR010006.png\n"),
+            std::string::npos)
+      << undrawn.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "peaks" / "PM013507.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/demo/demo_mode.h"
+#include "clients/core/sites.h"
 #include "tests/cli/run_cli_capture.h"
 #include "tests/support/sample_sites_test.h"
 #include "tests/support/temp_dir.h"
@@ -122,6 +123,31 @@ TEST_F(LookupCommand, TheRunRecordNamesEveryRequestAndEveryAccessionsFate) {
         std::string("{\"accession\": \"HMDB0000064\", \"fate\": \"read\"}"),
         std::string("{\"accession\": \"HMDB9999999\", \"fate\": \"not found\", \"status\": 404")})
     EXPECT_NE(record.find(part), std::string::npos) << part << "\n" << record;
+}
+
+TEST_F(LookupCommand, ALoginInASitesAddressIsWrittenNowhere) {
+  // A mirror behind basic authentication: the requests carry the login, no text shows it.
+  Sites with_login = current_sites();
+  const std::string base = sites.base();
+  ASSERT_EQ(base.rfind("http://", 0), 0u);
+  with_login.hmdb = "http://lab:s3cret@" + base.substr(7) + "/hmdb";
+  set_sites(with_login);
+  sites.fail("/hmdb/metabolites/HMDB0000064", {.status = 503});
+  auto r = run({"--cache", (dir / "kept").string(), "--record", (dir / "run.json").string(),
+                "lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()});
+  ASSERT_EQ(r.code, kDoneWithGaps) << r.err;
+  EXPECT_NE(r.err.find("http://lab:***@"), std::string::npos) << r.err;  // the 503, named
+  EXPECT_NE(testing::read_text(dir / "out" / "Geninfo_ids.csv").find("D-Glucose"),
+            std::string::npos);
+  EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
+  std::size_t files = 0;
+  for (const auto& file : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (!file.is_regular_file() || file.path().filename() == "ids.csv") continue;
+    ++files;
+    EXPECT_EQ(testing::read_text(file.path()).find("s3cret"), std::string::npos) << file.path();
+  }
+  EXPECT_GE(files, 9u);  // the record, the seven files, the kept page
 }
 
 TEST_F(LookupCommand, RatesAndAgesThatCannotBeReadAreUsageErrors) {

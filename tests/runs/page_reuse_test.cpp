@@ -4,6 +4,7 @@
 // lets a second run ask for nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,7 +13,9 @@
 #include "app/runs/run_pages.h"
 #include "app/runs/run_settings.h"
 #include "app/runs/run_table.h"
+#include "clients/SMPDB.h"
 #include "clients/core/html_tables.h"
+#include "clients/core/http.h"
 #include "clients/core/sites.h"
 #include "tests/support/run_tests.h"
 
@@ -149,8 +152,9 @@ TEST_F(PageReuse, ASecondRunWithTheKeptPagesAsksForNothing) {
   EXPECT_FALSE(sites.requests().empty());
   sites.clear_requests();
   const auto second = run(lookup, settings);
-  // Every page of the list was kept, the maintenance page without tables included.
-  EXPECT_TRUE(sites.requests().empty());
+  // Every page of the list was kept but the maintenance page without tables, which is no page
+  // of HMDB0000008's: it is asked for again, once.
+  EXPECT_EQ(sites.requests(), std::vector<std::string>{"/hmdb/metabolites/HMDB0000008"});
   EXPECT_EQ(second, first);
 
   // Past their age, kept pages are asked for again.
@@ -158,6 +162,129 @@ TEST_F(PageReuse, ASecondRunWithTheKeptPagesAsksForNothing) {
   sites.clear_requests();
   EXPECT_EQ(run(lookup, settings), first);
   EXPECT_FALSE(sites.requests().empty());
+}
+
+}  // namespace
+}  // namespace metaweave
+
+namespace metaweave {
+namespace {
+
+using namespace run_tests;
+
+std::size_t count_of(const std::vector<std::string>& requests, const std::string& path) {
+  return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), path));
+}
+
+// An answer of 200 that is not the page must not become the page of the runs after: the store
+// keeps what its reader accepted, and never what the site said not to keep.
+TEST_F(PageReuse, AnAnswerThatIsNotThePageOrSaysNoStoreIsAskedForAgainByTheNextRun) {
+  const std::string path = "/hmdb/metabolites/HMDB0000122";
+  const std::string page = http_get(hmdb_site() + "/metabolites/HMDB0000122").body;
+  ASSERT_GT(page.size(), 1000u);
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string cache_control;
+  };
+  const Case cases[] = {
+      {"a challenge page sent with no-store",
+       "<html><body><p>Please wait while we verify you are human</p></body></html>", "no-store"},
+      {"an empty body", "", ""},
+      {"a page cut short", page.substr(0, page.size() / 3), ""},
+      {"the page itself, sent with no-store", page, "private, No-Store"},
+  };
+  const RunEntry& lookup = *run_for_command({"lookup", "hmdb"});
+  RunSettings settings;
+  TempDir baseline_store;
+  settings.store_folder = baseline_store.path();
+  const auto whole = run(lookup, settings);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir kept;
+    settings.store_folder = kept.path();
+    sites.fail(path, {.body = std::make_shared<const std::string>(c.body),
+                      .cache_control = c.cache_control});
+    sites.clear_requests();
+    run(lookup, settings);
+    // Within the run the answer is had once, for every section that reads it.
+    EXPECT_EQ(count_of(sites.requests(), path), 1u);
+
+    sites.clear_failures();
+    sites.clear_requests();
+    EXPECT_EQ(run(lookup, settings), whole);  // the next run has the page itself
+    EXPECT_EQ(count_of(sites.requests(), path), 1u);
+    EXPECT_EQ(count_of(sites.requests(), "/hmdb/metabolites/HMDB0000064"), 0u);  // kept
+
+    sites.clear_requests();
+    run(lookup, settings);
+    // Once the page was had whole, without no-store, it is kept like every other.
+    EXPECT_EQ(count_of(sites.requests(), path), 0u);
+  }
+}
+
+TEST_F(PageReuse, AnExportThatIsNoImageIsNotKeptForTheNextRun) {
+  TempDir kept, out;
+  RunSettings settings;
+  settings.store_folder = kept.path();
+  const std::string path = "/smpdb/view/SMP0000055/download";
+  sites.fail(path, {.body = std::make_shared<const std::string>(
+                        "<html><body><h1>Something went wrong</h1></body></html>")});
+  const auto download = [&] {
+    RecordingHost host(out.path().string());
+    RunPages pages(host, settings);
+    ScopedPageSource scope(pages);
+    SMPDB::smpdb_download_image("SMP0000055", "simple_vector_image", out.path() / "a.svg");
+  };
+  EXPECT_THROW(download(), LayoutError);
+  sites.clear_failures();
+  sites.clear_requests();
+  EXPECT_NO_THROW(download());
+  EXPECT_EQ(sites.requests(), std::vector<std::string>{path + "?type=simple_vector_image"});
+  EXPECT_TRUE(std::filesystem::exists(out.path() / "a.svg"));
+}
+
+}  // namespace
+}  // namespace metaweave
+
+namespace metaweave {
+namespace {
+
+using namespace run_tests;
+
+// The store the user did not name stands in for their not saying: when it cannot be made (a
+// read-only home, a file in its place), the run keeps its pages for itself and says so once.
+// A folder the user named is what they asked for: its failure is the run's.
+TEST_F(PageReuse, ADefaultStoreThatCannotBeMadeLeavesTheRunItsOwnPages) {
+  TempDir home;
+  std::ofstream(home.path() / "metaweave") << "a file where the folder would be";
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::string saved_value = saved ? saved : "";
+  ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+  RunSettings settings;
+  settings.store_folder = default_store_folder();
+  ASSERT_EQ(settings.store_folder, home.path() / "metaweave");
+  {
+    RecordingHost host(home.path().string());
+    RunPages pages(host, settings);
+    ASSERT_EQ(host.notes().size(), 1u);
+    EXPECT_NE(host.notes()[0].find((home.path() / "metaweave").string()), std::string::npos)
+        << host.notes()[0];
+    EXPECT_NE(host.notes()[0].find("this run keeps its pages for itself alone"), std::string::npos);
+    EXPECT_FALSE(pages.keeps_pages());
+    ScopedPageSource scope(pages);
+    pages.get(hmdb_site() + "/metabolites/HMDB0000122");
+    pages.get(hmdb_site() + "/metabolites/HMDB0000122");
+    EXPECT_EQ(sites.requests().size(), 1u);  // the run's own pages still serve it
+  }
+  // The same folder named by the user: the run cannot start.
+  settings.store_folder = home.path() / "metaweave" / "inner";
+  RecordingHost host(home.path().string());
+  EXPECT_THROW(RunPages(host, settings), FileError);
+  if (saved)
+    ::setenv("XDG_CACHE_HOME", saved_value.c_str(), 1);
+  else
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ class RespectRuns : public testing::SampleSitesTest {
  protected:
   struct Outcome {
     Events events;
-    Texts notes, gaps, notices;
+    Texts notes, gaps, notices, unwritten;
+    std::string summary;
   };
   Outcome run(RunOutcome (*run)(RunHost&), const std::string& ids, Form form = {},
               const std::string& ids_name = "ids.csv") {
@@ -27,7 +28,7 @@ class RespectRuns : public testing::SampleSitesTest {
     if (!ids.empty()) host.answer_files({dir.write(ids_name, ids).string()});
     host.answer_form(std::move(form));
     EXPECT_EQ(run(host), RunOutcome::Done);
-    Outcome o{host.events(), host.notes(), {}, host.notices()};
+    Outcome o{host.events(), host.notes(), {}, host.notices(), host.unwritten(), host.summary()};
     for (const UnreadablePage& page : host.gaps()) o.gaps.push_back(page.accession);
     return o;
   }
@@ -120,6 +121,12 @@ TEST_F(RespectRuns, UndrawablePeaksSkipTheChartAndKeepTheRecord) {
     EXPECT_TRUE(peaks.gaps.empty());
     ASSERT_EQ(peaks.notices.size(), 1u);
     EXPECT_NE(peaks.notices[0].find(c.named), std::string::npos) << peaks.notices[0];
+    // The chart asked for and not drawn is a gap of the result, named.
+    const std::string png = std::string(c.accession) + ".png";
+    EXPECT_EQ(peaks.unwritten, Texts{png});
+    EXPECT_EQ(peaks.summary, "Draw peaks (ReSpect): 1 file not written, 1 file in " +
+                                 out.path().string() + " (not written: " + png +
+                                 "); 1 page laid out unlike the site's usual page");
   }
   // The record with the short last group keeps its fields, and its compound is looked up.
   const Outcome records = run(SearchUsingID_respectDB, "IDs_respectDB\nPR010002\n");

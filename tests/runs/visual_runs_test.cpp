@@ -267,13 +267,32 @@ TEST_F(VisualRuns, EmptySettingsGiveTheDefaults) {
   EXPECT_EQ(f.axes[0].bars.at(0).color, QColor("blue"));
 }
 
-TEST_F(VisualRuns, AnUnreadableHmdbPageStopsTheSectionAndKeepsItsCharts) {
+TEST_F(VisualRuns, OneHmdbPageWithoutItsFieldOrUnreadCostsOnlyItsOwnAccession) {
+  struct Case {
+    const char* accession;
+    bool disposition, biological;  // the sections asked for
+    bool gap;                      // the page is a gap (else a notice: read, lacking the field)
+  };
+  const Case cases[] = {
+      {"HMDB0000064", false, true, true},   // answered 503, every try
+      {"HMDB0000005", true, false, false},  // read whole: no "Disposition" row
+  };
   sites.fail("/hmdb/metabolites/HMDB0000064", {.status = 503});
-  const Events events =
-      run(HMDB_plots, hmdb_form({"HMDB0000122", "HMDB0000064"}, false, true, false),
-          RunOutcome::Failed);
-  EXPECT_EQ(events.back().rfind("failed Visualize (HMDB) failed: ", 0), 0u) << events.back();
-  EXPECT_TRUE(drawn.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.accession);
+    drawn.clear();
+    RecordingHost host(out.path().string());
+    host.answer_form(hmdb_form({"HMDB0000122", c.accession}, c.disposition, c.biological, false));
+    EXPECT_EQ(HMDB_plots(host), RunOutcome::Done);
+    EXPECT_FALSE(drawn.empty());  // the charts of the other accession
+    std::vector<std::string> named;
+    for (const UnreadablePage& page : host.gaps()) named.push_back(page.accession);
+    EXPECT_EQ(named, c.gap ? Texts{c.accession} : Texts{});
+    if (!c.gap) {
+      ASSERT_FALSE(host.notices().empty());
+      EXPECT_NE(host.notices()[0].find(c.accession), std::string::npos) << host.notices()[0];
+    }
+  }
 }
 
 TEST(GatherPredicted, ReadsTheFirstRowOfEachPropertyAndTheLastTableOfEachAccession) {

@@ -106,6 +106,15 @@ class RecordingHost : public RunHost {
     std::lock_guard lock(mutex_);
     return notices_;
   }
+  /// Kept apart from the events too.
+  void unwritten(const std::vector<std::string>& files) override {
+    std::lock_guard lock(mutex_);
+    unwritten_ = files;
+  }
+  std::vector<std::string> unwritten() const {
+    std::lock_guard lock(mutex_);
+    return unwritten_;
+  }
   void summary(std::string text) override {
     std::lock_guard lock(mutex_);
     summary_ = std::move(text);
@@ -192,6 +201,7 @@ class RecordingHost : public RunHost {
   std::vector<PagesProgress> readings_;
   std::vector<std::string> notices_;
   std::string summary_;
+  std::vector<std::string> unwritten_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;
