@@ -19,6 +19,7 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
                     std::move(answers.ids_file), std::move(answers.form), terminal.observer);
   switch (entry.run(host)) {
     case RunOutcome::Done: {
+      host.print_end_summary();
       const std::size_t gaps = host.gap_count(), notices = host.notice_count();
       const std::size_t unwritten = host.unwritten_count();
       if (gaps)

@@ -22,6 +22,7 @@ class RunObserver {
   virtual void gaps(const std::vector<UnreadablePage>& pages) { (void)pages; }
   virtual void notices(const std::vector<std::string>& lines) { (void)lines; }
   virtual void unwritten(const std::vector<std::string>& files) { (void)files; }
+  virtual void ended(const RunEnd& end) { (void)end; }
   virtual void note(const std::string& text) { (void)text; }
   virtual void message(Box kind, const std::string& title, const std::string& text) {
     (void)kind, (void)title, (void)text;

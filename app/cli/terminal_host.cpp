@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/runs/run_notices.h"
+
 namespace metaweave::cli {
 
 TerminalHost::TerminalHost(std::ostream& out, std::ostream& err, bool interactive,
@@ -173,6 +175,37 @@ void TerminalHost::unwritten(const std::vector<std::string>& files) {
   err_ << "metaweave-cli: " << files.size() << (files.size() == 1 ? " file was" : " files were")
        << " not written; the result lacks " << (files.size() == 1 ? "it" : "them") << ":\n";
   for (const std::string& file : files) err_ << "  " << file << "\n";
+  err_ << std::flush;
+}
+
+void TerminalHost::ended(const RunEnd& end) {
+  tell([&](RunObserver& o) { o.ended(end); });
+  std::lock_guard lock(mutex_);
+  end_ = end;
+}
+
+void TerminalHost::print_end_summary() {
+  std::lock_guard lock(mutex_);
+  if (!end_) return;
+  end_bar_line();
+  const RunEnd& end = *end_;
+  constexpr std::size_t kListed = 10;
+  const std::size_t files = end.files.size();
+  err_ << "metaweave-cli: " << end.run << ": " << files << (files == 1 ? " file" : " files")
+       << " in " << end.folder.string() << (files > 0 && files <= kListed ? ":\n" : "\n");
+  if (files <= kListed)
+    for (const RunEnd::File& file : end.files) {
+      err_ << "  " << file.name;
+      if (file.rows) err_ << " (" << counted(*file.rows) << (*file.rows == 1 ? " row)" : " rows)");
+      err_ << "\n";
+    }
+  if (end.fates) {
+    err_ << "metaweave-cli: " << describe(*end.fates);
+    if (!end.unread_file.empty())
+      err_ << "; those not read are listed in " << (end.folder / end.unread_file).string()
+           << ", which --ids takes as it is";
+    err_ << "\n";
+  }
   err_ << std::flush;
 }
 

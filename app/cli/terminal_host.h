@@ -45,6 +45,11 @@ class TerminalHost : public RunHost {
   std::size_t gap_count() const;
   /// How many files the run was asked for and did not write.
   std::size_t unwritten_count() const;
+  /// Kept for the end summary.
+  void ended(const RunEnd& end) override;
+  /// The end of the run, once it is done: the folder, each file with its rows (their count
+  /// alone past ten), the accessions' fates and the list of those not read.
+  void print_end_summary();
   /// How many pages were laid out unlike the site's usual page.
   std::size_t notice_count() const;
 
@@ -72,6 +77,7 @@ class TerminalHost : public RunHost {
   std::size_t gaps_ = 0;
   std::size_t notices_ = 0;
   std::size_t unwritten_ = 0;
+  std::optional<RunEnd> end_;
   std::size_t printed_done_ = 0;
   std::chrono::steady_clock::time_point printed_at_{};
 };

@@ -11,6 +11,7 @@
 #include "app/gui/form_reader.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/status_panel.h"
+#include "app/runs/run_notices.h"
 
 namespace metaweave::gui {
 
@@ -149,6 +150,16 @@ void GuiRunHost::notices(const std::vector<std::string>& lines) {
                      " laid out unlike the site's usual page; the files hold what was read from " +
                      (lines.size() == 1 ? "it:\n" : "them:\n");
   for (const std::string& line : lines) result_details_ += line + "\n";
+}
+
+void GuiRunHost::ended(const RunEnd& end) {
+  if (end.not_read.empty()) return;
+  const std::size_t n = end.not_read.size();
+  result_details_ += counted(n) + (n == 1 ? " accession was" : " accessions were") + " not read; " +
+                     end.unread_file + " lists " + (n == 1 ? "it" : "them") + " to run again:\n";
+  for (const AccessionFate& f : end.not_read)
+    result_details_ += f.accession + ": " + fate_text(f.fate) +
+                       (f.reason.empty() ? std::string() : " (" + f.reason + ")") + "\n";
 }
 
 void GuiRunHost::unwritten(const std::vector<std::string>& files) {

@@ -42,6 +42,7 @@ class GuiRunHost : public RunHost {
   /// Listed in the detailed text of the "Result" box that follows.
   void notices(const std::vector<std::string>& lines) override;
   void unwritten(const std::vector<std::string>& files) override;
+  void ended(const RunEnd& end) override;
   /// The "Result" box that follows names its run so.
   void summary(std::string text) override;
   /// The window shows again what it showed before the run.

@@ -76,9 +76,9 @@ const Lookup kT3dbLookup{kT3dbIdsColumn,
 RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
   return run_task(host, {name, true, lookup.ids_column}, [&lookup](TaskContext& task) {
     task.host.progress(3);
-    // Every section reads the same entry pages; the first reads them from the site.
-    task.expect_pages(entry_urls(*lookup.site, task.ids),
-                      lookup.stages.front().progress_when_stacked);
+    // Every section reads the same entry pages; the first reads them from the site, and they
+    // are all the lookup's network work.
+    task.expect_pages(entry_urls(*lookup.site, task.ids), kPagesRead);
     for (const LookupStage& stage : lookup.stages) {
       task.reading_for(stage.file_prefix + task.ids_file_name);
       // Stacked without a common grid: the pathways of a thousand accessions are a thousand
@@ -100,7 +100,7 @@ RunOutcome SearchUsingID_all_database(RunHost& host) {
   return run_task(host, {__func__, true, kAllIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
     // The four sites side by side, each at its own pace.
-    task.expect_pages(All_in_DB::info_pages(task.ids), 60);
+    task.expect_pages(All_in_DB::info_pages(task.ids), kPagesRead);
     task.reading_for("Meta_weave_" + task.ids_file_name);
     ResultTable records = All_in_DB::get_info_ids(task.ids);
     task.host.progress(60);

@@ -201,7 +201,7 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
     std::vector<std::string> accessions;
     for (const auto& [accession, ids] : found)
       if (!ids.empty()) accessions.push_back(accession);
-    task.expect_pages(pages_after_the_searches(pathways, accessions, images, members), 60);
+    task.expect_pages(pages_after_the_searches(pathways, accessions, images, members), kPagesRead);
     std::map<std::string, std::string> names;
     for (const std::string& id : pathways) names[id] = SMPDB::get_pathway_name(id);
     task.host.progress(60);
@@ -234,7 +234,8 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, const M
     // The frame asked for the IDs file before this: the progress value comes after it here.
     task.host.progress(10);
     task.host.status("Loading");
-    task.expect_pages(entry_urls(site, task.ids), 40);
+    // Then a KEGG request for every ten compounds: the entry pages are most of the work.
+    task.expect_pages(entry_urls(site, task.ids), 80);
     // One row per accession: a label repeated on an entry page gives further rows, which are
     // not the accession's compound.
     std::vector<std::pair<std::string, std::string>> compounds;

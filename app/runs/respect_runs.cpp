@@ -27,7 +27,7 @@ ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& a
   std::vector<std::string> pages;
   for (const std::string& accession : accessions)
     if (!accession.empty()) pages.push_back(respectDB::record_url(accession));
-  task.expect_pages(pages);
+  task.expect_pages(pages, kPagesRead);
   ResultTable records;
   for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions))
     append_rows_into(records, std::move(spectrum.record));

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/runs/fates.h"
 #include "app/runs/form.h"
 #include "clients/core/page_source.h"
 
@@ -32,6 +34,22 @@ struct PagesProgress {
   std::optional<std::chrono::seconds> left = {};
   /// The bar meanwhile: from the run's last value towards its next, never past it.
   int bar = 0;
+};
+
+/// How a run ended, for the host to tell where its user looks: the files, the accessions' fates.
+struct RunEnd {
+  std::string run;  // in the user's words: "Search using IDs (HMDB)"
+  std::filesystem::path folder;
+  struct File {
+    std::string name;
+    std::optional<std::size_t> rows;  // a table's rows, header left out; none for a chart
+  };
+  std::vector<File> files;             // written by the run, in the order named
+  std::vector<std::string> unwritten;  // named and not written
+  /// For a run of a list: the counts, and the accessions the result lacks with their fates.
+  std::optional<FateCounts> fates;
+  std::vector<AccessionFate> not_read;
+  std::string unread_file;  // the file that lists them, in `folder`; empty when none
 };
 
 /// "Loading: 123 of 2,000 pages, about 8 min left".
@@ -75,6 +93,8 @@ struct RunHost {
   /// Before the "Result" box: the run in the user's words and how it ended ("Search using IDs
   /// (HMDB): done, 7 files in /data/out"), for a host that shows several runs' boxes.
   virtual void summary(std::string text) { (void)text; }
+  /// Before the "Result" box: what the run wrote and what became of its list's accessions.
+  virtual void ended(const RunEnd& end) { (void)end; }
   /// After the "Error" box of a run refused by its own input check: the run never started, so
   /// a window shows again what it showed before the run ("Loading" would say otherwise).
   virtual void refused() {}

@@ -19,12 +19,9 @@ namespace {
 // pages are read as they are.
 ResultTable records_of(TaskContext& task, const SiteSearches& searches,
                        std::vector<std::string> found) {
-  const std::size_t of = found.size();
-  // Nothing found reads nothing: the note says only that.
-  task.host.note(of == 0 ? std::string("no accession found")
-                         : std::to_string(of) + (of == 1 ? " accession" : " accessions") +
-                               " found; reading their entry pages");
-  task.expect_pages(entry_urls(*searches.site, found));
+  // The summary says how many were found; the bar and the status follow their pages.
+  task.found = found.size();
+  task.expect_pages(entry_urls(*searches.site, found), kPagesRead);
   ResultTable records;
   for (auto& record : general_info_records(*searches.site, std::move(found)))
     append_rows_into(records, std::move(record));
@@ -117,7 +114,7 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
     if (query.empty()) throw InputRejected("Please insert a search query");
     const std::vector<std::string> found = All_in_DB::get_id_all(query);
     task.host.progress(40);
-    task.expect_pages(All_in_DB::info_pages(found), 60);
+    task.expect_pages(All_in_DB::info_pages(found), kPagesRead);
     ResultTable records = All_in_DB::get_info_ids(found);
     task.host.progress(60);
     write_csv(records, task.output("txtsearch_Metaweave.csv"));

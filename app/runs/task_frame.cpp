@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <fstream>
 
+#include "app/runs/fates.h"
 #include "app/runs/run_notices.h"
 #include "app/runs/run_pages.h"
 #include "app/runs/run_record.h"
@@ -78,6 +80,11 @@ struct TaskFrameAccess {
   static void set_progress_source(TaskContext& context, std::function<int()> last) {
     context.last_progress_ = std::move(last);
   }
+  static void set_end_teller(TaskContext& context,
+                             std::function<void(std::size_t, std::size_t)> tell) {
+    context.tell_end_ = std::move(tell);
+  }
+  static std::size_t& outputs_told(TaskContext& context) { return context.outputs_told_; }
   static std::size_t gaps_reported(const TaskContext& context) { return context.gaps_reported_; }
   static std::size_t& notices_reported(TaskContext& context) { return context.notices_reported_; }
 };
@@ -127,39 +134,101 @@ std::string stop_text(const std::optional<RunPages>& pages) {
   return text;
 }
 
+// The records of a CSV file written by the run, its header left out: its line breaks outside
+// quoted fields. Nothing for a file that is no table.
+std::optional<std::size_t> rows_of(const std::filesystem::path& file) {
+  if (file.extension() != ".csv") return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::size_t lines = 0;
+  bool quoted = false;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      if (chunk[i] == '"') quoted = !quoted;
+      if (chunk[i] == '\n' && !quoted) ++lines;
+    }
+  }
+  return lines == 0 ? 0 : lines - 1;
+}
+
+// What the run wrote, and the fates of its list's accessions: the Unread_ file is written, or
+// an earlier run's taken away, when the run read a list.
+RunEnd end_of(const TaskStart& start, TaskContext& task, const RunPages& pages,
+              const std::vector<std::string>& unwritten) {
+  RunEnd end;
+  end.run = run_title(start.name);
+  end.folder = task.folder;
+  end.unwritten = unwritten;
+  // A section's box names the files written since the box before.
+  const std::vector<std::string>& named = task.outputs_named_in_order();
+  std::size_t& told = TaskFrameAccess::outputs_told(task);
+  for (std::size_t i = told; i < named.size(); ++i)
+    if (std::find(unwritten.begin(), unwritten.end(), named[i]) == unwritten.end())
+      end.files.push_back({named[i], rows_of(task.folder / named[i])});
+  told = named.size();
+  if (!start.ids_column || task.ids.empty()) return end;
+  const std::vector<AccessionFate> fates = accession_fates(task.ids, pages.unreadable());
+  end.fates = count_fates(fates);
+  for (const AccessionFate& f : fates)
+    if (lacking(f.fate)) end.not_read.push_back(f);
+  const std::string unread = unread_file_name(task.ids_file_name);
+  if (end.not_read.empty()) {
+    // An earlier run's list in this folder would be taken for this one's.
+    std::error_code ignored;
+    std::filesystem::remove(task.folder / unread, ignored);
+    return end;
+  }
+  write_unread(fates, start.ids_column, task.folder / unread);
+  end.unread_file = unread;
+  end.files.push_back({unread, end.not_read.size()});
+  return end;
+}
+
 // "Search using IDs (HMDB): done, 7 files in /data/out".
 std::string summary_of(const TaskStart& start, const TaskContext& task, std::size_t gaps,
-                       std::size_t notices, const std::vector<std::string>& unwritten) {
+                       std::size_t notices, const std::vector<std::string>& unwritten,
+                       const RunEnd& end) {
   std::string text = run_title(start.name) + ": ";
   if (gaps)
     text += counted(gaps) + (gaps == 1 ? " page" : " pages") + " could not be read";
   else if (!unwritten.empty())
     text +=
         counted(unwritten.size()) + (unwritten.size() == 1 ? " file" : " files") + " not written";
+  else if (task.found && *task.found == 0)
+    text += "nothing found";
+  else if (task.found)
+    text +=
+        "done, " + counted(*task.found) + (*task.found == 1 ? " entry found" : " entries found");
   else
     text += "done";
-  const std::size_t files = task.outputs_named() - unwritten.size();
+  const std::size_t files = end.files.size();
   text += ", " + counted(files) + (files == 1 ? " file in " : " files in ") + task.folder.string();
   if (!unwritten.empty()) text += " (not written: " + names_of(unwritten) + ")";
+  if (end.fates) text += "; " + describe(*end.fates);
   if (notices)
     text += "; " + counted(notices) + (notices == 1 ? " page" : " pages") +
             " laid out unlike the site's usual page";
   return text;
 }
 
-// The host as the run sees it: every call goes through; the progress values are noted, so that
-// the bar can move on from the last of them while pages come in.
+// The host as the run sees it: every call goes through, and the bar never goes back. A run
+// reads its pages up front, so the pages move the bar across most of its span; a stage's own
+// value that the pages have already passed is a lower bound met, and shows nothing new. A
+// "Result" box ends a section: the next one's bar starts again.
 class WatchedHost : public RunHost {
  public:
   explicit WatchedHost(RunHost& host) : host_(host) {}
-  int last_progress() const { return last_progress_; }
+  int last_progress() const { return shown_; }
 
   void status(std::string text) override { host_.status(std::move(text)); }
   void progress(int value) override {
-    last_progress_ = value;
+    if (value < shown_) return;
+    shown_ = value;
     host_.progress(value);
   }
   void message(Box kind, std::string title, std::string text) override {
+    if (kind == Box::Information && title == "Result") shown_ = 0;
     host_.message(kind, std::move(title), std::move(text));
   }
   std::optional<std::string> choose_file() override { return host_.choose_file(); }
@@ -168,26 +237,33 @@ class WatchedHost : public RunHost {
   void page_unreadable(const UnreadablePage& page) override { host_.page_unreadable(page); }
   void gaps(const std::vector<UnreadablePage>& pages) override { host_.gaps(pages); }
   void note(std::string text) override { host_.note(std::move(text)); }
-  void reading(const PagesProgress& progress) override { host_.reading(progress); }
+  void reading(const PagesProgress& progress) override {
+    if (progress.bar > shown_) shown_ = progress.bar;
+    host_.reading(progress);
+  }
   void notices(const std::vector<std::string>& lines) override { host_.notices(lines); }
   void summary(std::string text) override { host_.summary(std::move(text)); }
   void unwritten(const std::vector<std::string>& files) override { host_.unwritten(files); }
+  void ended(const RunEnd& end) override { host_.ended(end); }
   void refused() override { host_.refused(); }
   void failed(std::string description) override { host_.failed(std::move(description)); }
 
  private:
   RunHost& host_;
-  std::atomic<int> last_progress_{0};
+  std::atomic<int> shown_{0};
 };
 
 }  // namespace
 
 void TaskContext::show_result() {
   boxes_own_results = true;
+  const std::size_t gaps_before = gaps_reported_, notices_before = notices_reported_;
   if (pages_) {
     gaps_reported_ = report_gaps(host, *pages_, gaps_reported_);
     notices_reported_ = report_notices(host, *pages_, notices_reported_);
   }
+  // Each section's box names its run and what it wrote, as the run's one box does.
+  if (tell_end_) tell_end_(gaps_reported_ - gaps_before, notices_reported_ - notices_before);
   host.message(Box::Information, "Result", kResultText);
 }
 
@@ -220,6 +296,21 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
 
     context.emplace(host, *folder);
     TaskFrameAccess::set_pages(*context, *pages);
+    // Before a "Result" box: the files not written (a gap of the result), what was written and
+    // the fates of the list's accessions, and the summary line that names the run.
+    std::vector<std::string> unwritten_told;
+    const auto tell_end = [&](std::size_t gaps, std::size_t notices) {
+      std::vector<std::string> unwritten;
+      for (const std::string& name : context->outputs_not_written(started))
+        if (std::find(unwritten_told.begin(), unwritten_told.end(), name) == unwritten_told.end())
+          unwritten.push_back(name);
+      unwritten_told.insert(unwritten_told.end(), unwritten.begin(), unwritten.end());
+      if (!unwritten.empty()) host.unwritten(unwritten_told);
+      const RunEnd end = end_of(start, *context, *pages, unwritten);
+      host.ended(end);
+      host.summary(summary_of(start, *context, gaps, notices, unwritten, end));
+    };
+    TaskFrameAccess::set_end_teller(*context, tell_end);
     TaskFrameAccess::set_progress_source(*context, [&host] { return host.last_progress(); });
     if (start.ids_column) {
       std::optional<std::string> chosen = host.choose_file();
@@ -239,9 +330,6 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     // told here that no page could be had: that is no result either.
     if (auto failure = pages->nothing_reached())
       throw Error("no page could be read, the site could not be reached: " + *failure);
-    // A file the run was asked for and did not write is a gap of the result, named.
-    const std::vector<std::string> unwritten = context->outputs_not_written(started);
-    if (!unwritten.empty()) host.unwritten(unwritten);
     if (context->boxes_own_results) {
       // A run that boxes its own results may still have read pages since its last box.
       report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));
@@ -250,7 +338,7 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     }
     const std::size_t gaps = report_gaps(host, *pages, 0);
     const std::size_t notices = report_notices(host, *pages, 0);
-    host.summary(summary_of(start, *context, gaps, notices, unwritten));
+    tell_end(gaps, notices);
     host.message(Box::Information, "Result", kResultText);
     return RunOutcome::Done;
   } catch (const InputRejected& e) {

@@ -20,6 +20,9 @@ inline constexpr const char* kNoteText =
     "This process will take time depending on the data size and the internet connection speed";
 inline constexpr const char* kResultText = "All result have been saved";
 
+/// Where the bar stands once a run has read every page it reads: what is left is the writing.
+inline constexpr int kPagesRead = 95;
+
 /// How the frame starts a run: its name, the Note box, the IDs column its chooser reads.
 struct TaskStart {
   const char* name;                  // the run's name, for the error output
@@ -43,13 +46,17 @@ struct TaskContext {
   std::filesystem::path output(const std::string& file_name) const;
   /// How many distinct files the run named with output().
   std::size_t outputs_named() const { return outputs_.size(); }
+  /// The files named with output(), in the order named.
+  const std::vector<std::string>& outputs_named_in_order() const { return outputs_; }
   /// The files named with output(), in the order named, that were not written since `since`.
   std::vector<std::string> outputs_not_written(std::filesystem::file_time_type since) const;
 
   /// The pages the run reads next, in the order it reads them: fetched ahead, each site side by
   /// side at its own pace. While they come in, the status says how many are in and how long
-  /// the rest will take, and the bar moves from its last value towards `next_progress` (the
-  /// run's next own value), never past it.
+  /// the rest will take, and the bar moves from its last value towards `next_progress`, never
+  /// past it. Reading pages is most of a run's time: a run whose pages are all its network
+  /// work gives kPagesRead, so that the bar follows them; its own later values that lie below
+  /// are met already and show nothing new.
   void expect_pages(const std::vector<std::string>& urls,
                     std::optional<int> next_progress = std::nullopt);
   /// The output file that the pages read from now on are read for: a page laid out otherwise
@@ -67,6 +74,8 @@ struct TaskContext {
   /// has called it, or set `boxes_own_results`, the frame shows no box of its own at the end.
   void show_result();
   bool boxes_own_results = false;
+  /// For a search: how many entries it found; its summary says when it found none.
+  std::optional<std::size_t> found;
 
  private:
   void tell_pages();
@@ -79,6 +88,8 @@ struct TaskContext {
   std::size_t told_done_ = 0;
   std::chrono::steady_clock::time_point told_at_{};
   std::function<int()> last_progress_;
+  std::function<void(std::size_t gaps, std::size_t notices)> tell_end_;
+  std::size_t outputs_told_ = 0;
   friend struct TaskFrameAccess;
   mutable std::optional<std::filesystem::path> first_output_;
   mutable std::vector<std::string> outputs_;

@@ -1,6 +1,8 @@
 // metaweave-cli lookup against the sample sites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/cli/cli_app.h"
 #include "app/demo/demo_mode.h"
 #include "clients/core/sites.h"
@@ -31,10 +33,18 @@ TEST_F(LookupCommand, WritesTheFilesOfTheWindowsLookup) {
   EXPECT_EQ(r.out,
             "Note: This process will take time depending on the data size and the internet "
             "connection speed\nResult: All result have been saved\n");
-  // Not a terminal: one plain line per change, the last one "Done".
+  // Not a terminal: one plain line per change, then "Done" and the end's summary: each file
+  // with its rows, the accessions' fates.
   EXPECT_EQ(r.err.substr(0, 12), "[  0%] Loadi");
-  EXPECT_NE(r.err.find("[ 45%] Loading.\n"), std::string::npos);
-  EXPECT_EQ(r.err.substr(r.err.size() - 12), "[100%] Done\n");
+  EXPECT_NE(r.err.find("[ 95%] Loading.\n"), std::string::npos) << r.err;
+  const std::string folder = (dir / "out").string();
+  EXPECT_NE(r.err.find("[100%] Done\nmetaweave-cli: Search using IDs (HMDB): 7 files in " + folder +
+                       ":\n  Geninfo_ids.csv (2 rows)\n"),
+            std::string::npos)
+      << r.err;
+  const std::string end = "  Pathways_ids.csv (5 rows)\nmetaweave-cli: 2 accessions: 2 read\n";
+  ASSERT_GE(r.err.size(), end.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
 }
 
 TEST_F(LookupCommand, FailuresAndRefusalsExitWithOne) {
@@ -123,6 +133,48 @@ TEST_F(LookupCommand, TheRunRecordNamesEveryRequestAndEveryAccessionsFate) {
         std::string("{\"accession\": \"HMDB0000064\", \"fate\": \"read\"}"),
         std::string("{\"accession\": \"HMDB9999999\", \"fate\": \"not found\", \"status\": 404")})
     EXPECT_NE(record.find(part), std::string::npos) << part << "\n" << record;
+}
+
+// The accessions the result lacks are counted and listed beside the results, in a file that
+// --ids takes back as it is; a run that read them all leaves no such list.
+TEST_F(LookupCommand, TheAccessionsNotReadAreListedToRunAgain) {
+  sites.fail("/hmdb/metabolites/HMDB0000064", {.status = 503});
+  const std::string list =
+      dir.write("list.csv", "IDs_HMDB\nHMDB0000122\nHMDB9999999\nHMDB0000064\nHMDB0000122\n")
+          .string();
+  const std::string out = (dir / "out").string();
+  auto r = run({"lookup", "hmdb", "--ids", list, "--out", out});
+  ASSERT_EQ(r.code, kDoneWithGaps) << r.err;
+  EXPECT_NE(r.err.find("metaweave-cli: 3 accessions: 1 read, 1 not found, 1 could not be read; "
+                       "those not read are listed in " +
+                       (dir / "out" / "Unread_list.csv").string()),
+            std::string::npos)
+      << r.err;
+  const std::string unread = testing::read_text(dir / "out" / "Unread_list.csv");
+  EXPECT_EQ(unread.substr(0, unread.find('\n')), "IDs_HMDB,Database,Fate,Reason");
+  EXPECT_NE(unread.find("\nHMDB9999999,HMDB,not found,HTTP status 404 for "), std::string::npos)
+      << unread;
+  EXPECT_NE(unread.find("\nHMDB0000064,HMDB,could not be read,HTTP status 503 for "),
+            std::string::npos)
+      << unread;
+  EXPECT_EQ(std::count(unread.begin(), unread.end(), '\n'), 3);
+
+  // Fed back as it is, once the site answers again: only those two are asked for, and only
+  // the one the site does not hold is lacking still.
+  sites.clear_failures();
+  sites.clear_requests();
+  std::filesystem::copy_file(dir / "out" / "Unread_list.csv", dir / "again.csv");
+  auto again = run({"lookup", "hmdb", "--ids", (dir / "again.csv").string(), "--out", out});
+  EXPECT_EQ(again.code, kDone) << again.err;
+  EXPECT_EQ(sites.requests(), (std::vector<std::string>{"/hmdb/metabolites/HMDB9999999",
+                                                        "/hmdb/metabolites/HMDB0000064"}));
+  EXPECT_NE(again.err.find("2 accessions: 1 read, 1 not found"), std::string::npos) << again.err;
+
+  // All read: no list, and none of an earlier run's left to be taken for this one's.
+  auto clean = run({"lookup", "hmdb", "--ids", ids, "--out", out});
+  EXPECT_EQ(clean.code, kDone) << clean.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Unread_ids.csv"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "out" / "Unread_list.csv"));  // another list's
 }
 
 TEST_F(LookupCommand, ALoginInASitesAddressIsWrittenNowhere) {

@@ -1022,7 +1022,8 @@ class GuiTest : public QObject {
     const QString folder = QString::fromStdString((*dir_ / "out").string());
     for (const auto& box : test_hooks::shown_messages())
       if (box.title == "Result")
-        QCOMPARE(box.summary, "Search using IDs (all databases): done, 1 file in " + folder);
+        QCOMPARE(box.summary, "Search using IDs (all databases): done, 1 file in " + folder +
+                                  "; 1 accession: 1 read");
   }
 
   void keptPagesAndOfflineAreFileMenuCheckBoxes() {

@@ -172,7 +172,9 @@ TEST_F(LongRuns, TheRecordSaysWhenEachPageWasFetchedAndWhetherItCameFromTheStore
   EXPECT_EQ(date_of(second), date_of(first));
 }
 
-TEST_F(LongRuns, TheBarMovesWithThePagesBetweenTheRunsValuesNeverPastTheNext) {
+// The pages are a lookup's network work, read once up front: they take the bar from 3 to 95,
+// in step with them, and the sections' own values below it show nothing new.
+TEST_F(LongRuns, TheBarMovesWithThePagesAcrossTheRunAndNeverBack) {
   sites.delay_every_request(std::chrono::milliseconds(20));
   RecordingHost host;
   run(SearchUsingID_HMDB, kHmdbIds, RunSettings{}, &host);
@@ -180,23 +182,24 @@ TEST_F(LongRuns, TheBarMovesWithThePagesBetweenTheRunsValuesNeverPastTheNext) {
   ASSERT_FALSE(readings.empty());
   EXPECT_EQ(readings.front().done, 0u);
   EXPECT_EQ(readings.back().done, 5u);
-  int bar = 3;  // the lookup's value before its pages, 5 the next
+  int bar = 3;  // the lookup's value before its pages
   std::size_t done = 0;
   for (const PagesProgress& p : readings) {
     EXPECT_EQ(p.of, 5u);
     EXPECT_GE(p.done, done);
     EXPECT_GE(p.bar, bar);
-    EXPECT_LE(p.bar, 5);
+    // In proportion to the pages in: 3 + 92 * done / 5.
+    EXPECT_EQ(p.bar, 3 + static_cast<int>(92 * p.done / 5)) << p.done;
     done = p.done;
     bar = p.bar;
   }
-  // The run's own values stand as they were, apart from these.
+  EXPECT_EQ(readings.back().bar, 95);
+  // After the pages, only values past them: the last section's 95, then 100.
+  std::vector<std::string> values;
   const auto events = host.events();
-  const auto three = std::find(events.begin(), events.end(), "progress 3");
-  ASSERT_NE(three, events.end());
-  EXPECT_EQ(*std::find_if(three + 1, events.end(),
-                          [](const std::string& e) { return e.rfind("progress", 0) == 0; }),
-            "progress 5");
+  for (const std::string& e : events)
+    if (e.rfind("progress", 0) == 0) values.push_back(e);
+  EXPECT_EQ(values, (std::vector<std::string>{"progress 3", "progress 95", "progress 100"}));
 }
 
 TEST_F(LongRuns, APageWithFewerTablesIsANoticeNamingTheFilesNotAGap) {
@@ -207,9 +210,11 @@ TEST_F(LongRuns, APageWithFewerTablesIsANoticeNamingTheFilesNotAGap) {
   EXPECT_EQ(host.notices(), std::vector<std::string>{"HMDB0000002: 4 tables, not 8: its rows in "
                                                      "AConcsData_ids.csv, NConcsData_ids.csv and "
                                                      "Pathways_ids.csv may be misplaced"});
+  // Read, though laid out otherwise: named as a notice, not listed to run again.
   EXPECT_EQ(host.summary(), "Search using IDs (HMDB): done, 7 files in " +
                                 host.output_folder().value_or("") +
-                                "; 1 page laid out unlike the site's usual page");
+                                "; 2 accessions: 1 read, 1 laid out otherwise; 1 page laid out "
+                                "unlike the site's usual page");
 }
 
 TEST(PagesProgressText, SaysHowManyAndHowLongAtThePace) {

@@ -36,47 +36,32 @@ Events join(Events a, const Events& b) {
   return a;
 }
 
+// Every section reads the same entry pages, read once, up front: they move the bar from 3
+// towards 95, and the stages' own values below it show nothing new. The files and the status
+// texts come in the order of the sections.
 TEST_F(LookupRuns, EachLookupFollowsItsStagesExactly) {
   // YMDB and T3DB read the same three sections.
-  const Events kThreeSections = {
-      "progress 3",      "progress 5",   "file Geninfo_ids.csv", "progress 7",
-      "progress 30",     "progress 35",  "file ExpProp_ids.csv", "progress 40",
-      "status Loading.", "progress 45",  "progress 50",          "file PredProp_ids.csv",
-      "progress 55",     "progress 100", "status Done",          kResult};
+  const Events kThreeSections = {"progress 3",      "file Geninfo_ids.csv",  "file ExpProp_ids.csv",
+                                 "status Loading.", "file PredProp_ids.csv", "progress 100",
+                                 "status Done"};
   struct Case {
     RunOutcome (*run)(RunHost&);
     Events after_chooser;
   };
   // HMDB and LMDB begin with the same four sections.
-  const Events kFourSections = {"progress 3",
-                                "progress 5",
-                                "file Geninfo_ids.csv",
-                                "progress 7",
-                                "progress 10",
-                                "progress 20",
-                                "file SynonymsData_ids.csv",
-                                "progress 25",
-                                "progress 30",
-                                "progress 35",
-                                "file ExpProp_ids.csv",
-                                "progress 40",
-                                "status Loading.",
-                                "progress 45",
-                                "progress 50",
-                                "file PredProp_ids.csv",
-                                "progress 55",
-                                "progress 60",
-                                "progress 65"};
+  const Events kFourSections = {
+      "progress 3",           "file Geninfo_ids.csv", "file SynonymsData_ids.csv",
+      "file ExpProp_ids.csv", "status Loading.",      "file PredProp_ids.csv"};
+  // YMDB99999 is no entry of its site: the list of those not read names it.
   const Case cases[] = {
       {SearchUsingID_HMDB,
-       join(kFourSections, {"file AConcsData_ids.csv", "progress 70", "status Loading..",
-                            "progress 75", "progress 80", "file NConcsData_ids.csv", "progress 85",
-                            "status Loading...", "progress 90", "progress 95",
+       join(kFourSections, {"file AConcsData_ids.csv", "status Loading..",
+                            "file NConcsData_ids.csv", "status Loading...", "progress 95",
                             "file Pathways_ids.csv", "progress 100", "status Done", kResult})},
-      {SearchUsingID_LMDB, join(kFourSections, {"file ConcsData_ids.csv", "progress 70",
-                                                "progress 100", "status Done", kResult})},
-      {SearchUsingID_YMDB, kThreeSections},
-      {SearchUsingID_T3DB, kThreeSections},
+      {SearchUsingID_LMDB,
+       join(kFourSections, {"file ConcsData_ids.csv", "progress 100", "status Done", kResult})},
+      {SearchUsingID_YMDB, join(kThreeSections, {"file Unread_ids.csv", kResult})},
+      {SearchUsingID_T3DB, join(kThreeSections, {kResult})},
   };
   for (const auto& c : cases) {
     TempDir folder;
@@ -163,7 +148,7 @@ TEST_F(LookupRuns, ALaterSectionThatFailsLeavesTheEarlierFiles) {
   host.answer_files({ids_file.string()});
   EXPECT_EQ(SearchUsingID_HMDB(host), RunOutcome::Failed);
   auto events = host.events();
-  EXPECT_EQ(events[events.size() - 2], "progress 35");
+  EXPECT_EQ(events[events.size() - 2], "file SynonymsData_ids.csv");
   EXPECT_NE(events.back().find("ExpProp_ids.csv"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(out / "Geninfo_ids.csv"));
   EXPECT_TRUE(std::filesystem::exists(out / "SynonymsData_ids.csv"));
@@ -176,9 +161,8 @@ TEST_F(LookupRuns, TheAllDatabasesLookupWritesOneFileGroupedByDatabase) {
   RecordingHost host(out.path().string());
   host.answer_files({input.write("my ids.csv", kIds).string()});
   ASSERT_EQ(SearchUsingID_all_database(host), RunOutcome::Done);
-  EXPECT_EQ(host.events(),
-            join(opening(), {"progress 10", "progress 60", "file Meta_weave_my ids.csv",
-                             "progress 100", "status Done", kResult}));
+  EXPECT_EQ(host.events(), join(opening(), {"progress 10", "file Meta_weave_my ids.csv",
+                                            "progress 100", "status Done", kResult}));
   std::string text = read_text(out / "Meta_weave_my ids.csv");
   auto hmdb = text.find("\nHMDB0000122,"), lmdb = text.find("\nLMDB00001,"),
        t3db = text.find("\nT3D0001,");

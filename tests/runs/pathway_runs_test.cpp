@@ -53,20 +53,21 @@ TEST_F(PathwayRuns, TheSmpdbRunWritesItsPairsImagesAndMembers) {
                         "progress 60",
                         "progress 80",
                         "progress 90",
-                        "file SMP0000004.svg",
-                        "file SMP0000014.svg",
-                        "file SMP0000020.svg",
-                        "file SMP0000031.svg",
                         "file SMP0000055.svg",
+                        "file SMP0000031.svg",
                         "file SMP0000057.svg",
+                        "file SMP0000014.svg",
                         "file SMP0000058.svg",
+                        "file SMP0000020.svg",
+                        "file SMP0000004.svg",
                         "progress 100",
                         "file SMPDB_HMDB_metabolites.csv",
                         "file SMPDB_HMDB_pathway.csv",
                         "progress 100",
                         "status Done",
                         kResult};
-  // The host names the files it finds after each event, in name order.
+  // The host names the files it finds after each event, in the order they were written: the
+  // pathways' in the order the searches found them.
   EXPECT_EQ(events, expected);
 
   // The search carries no subject; the repeated accession is searched once.
@@ -103,7 +104,7 @@ TEST_F(PathwayRuns, TheSmpdbSearchesAreCountedAsTheyComeInWhileTheBarMovesToward
   run(SMPDB_run_HMDB, "IDs_HMDB\nHMDB0000122\nHMDB0000064\nHMDB0000122\n",
       smpdb_form(std::nullopt, false, false));
   // First the two searches (the repeated accession is searched once), between the run's 10 and
-  // 40; then the pages after them, from 40 towards 60.
+  // 40; then the pages after them, from 40 towards 95, where the writing begins.
   std::vector<PagesProgress> searches;
   for (const PagesProgress& p : readings)
     if (p.of == 2) searches.push_back(p);
@@ -115,7 +116,7 @@ TEST_F(PathwayRuns, TheSmpdbSearchesAreCountedAsTheyComeInWhileTheBarMovesToward
     EXPECT_GE(p.bar, 10);
     EXPECT_LE(p.bar, 40);
   }
-  EXPECT_EQ(readings.back().bar, 60);
+  EXPECT_EQ(readings.back().bar, 95);
 }
 
 TEST_F(PathwayRuns, TheSmpdbRunWithoutBoxesWritesOnlyThePairsAndSendsItsFilter) {
@@ -137,9 +138,9 @@ TEST_F(PathwayRuns, AnSmpdbSearchAnsweredWithAnErrorFailsTheRunOnceAllAreDone) {
 TEST_F(PathwayRuns, KeggRunsListThePathwaysOfEachEntrysCompound) {
   const Events events = run(Kegg_pathways_LMDB, "IDs_LMDB\nLMDB00001\nLMDB00005\n");
   const Events expected{
-      kNote,          "status Loading",        "chooser",     "progress 10", "status Loading",
-      "progress 30",  "progress 30",           "progress 40", "progress 60", "progress 60",
-      "progress 100", "file Kegg_pathway.csv", kResult,       "status Done"};
+      // The entry pages take the bar from 10 towards 80: the run's own 30 to 60 are behind it.
+      kNote,          "status Loading",        "chooser", "progress 10", "status Loading",
+      "progress 100", "file Kegg_pathway.csv", kResult,   "status Done"};
   EXPECT_EQ(events, expected);
   const std::string table = read_text(out / "Kegg_pathway.csv");
   EXPECT_EQ(table.substr(0, table.find('\n')), ",Pathway,KEGG Compound ID");
@@ -169,7 +170,7 @@ TEST_F(PathwayRuns, KeggRunsCountTheirEntryPagesAndAskForEachOnce) {
     EXPECT_EQ(readings.back().done, 2u);
     for (const PagesProgress& p : readings) {
       EXPECT_GE(p.bar, 10);
-      EXPECT_LE(p.bar, 40);
+      EXPECT_LE(p.bar, 80);
     }
     EXPECT_EQ(requests_to(c.entries), 2u);
   }

@@ -39,9 +39,10 @@ class RespectRuns : public testing::SampleSitesTest {
 TEST_F(RespectRuns, RecordsOfAnIdsFileAreStackedAndTheUnreadableNamed) {
   const Outcome o = run(SearchUsingID_respectDB, "IDs_respectDB\nPM013507\nPR010005\nPS058407\n",
                         {}, "my ids.csv");
-  EXPECT_EQ(o.events, (Events{kNote, "status Loading", "chooser", "progress 10", "progress 50",
-                              "file AccData_my ids.csv", "progress 70", "progress 100",
-                              "status Done", kResult}));
+  // The records' pages take the bar from 10 towards 95; PR010005, not read, is listed.
+  EXPECT_EQ(o.events,
+            (Events{kNote, "status Loading", "chooser", "progress 10", "file AccData_my ids.csv",
+                    "progress 100", "status Done", "file Unread_my ids.csv", kResult}));
   EXPECT_EQ(o.gaps, Texts{"PR010005"});
   const std::string table = read_text(out / "AccData_my ids.csv");
   for (const char* id : {"\nPM013507,", "\nPR010005,", "\nPS058407,"})
@@ -126,7 +127,8 @@ TEST_F(RespectRuns, UndrawablePeaksSkipTheChartAndKeepTheRecord) {
     EXPECT_EQ(peaks.unwritten, Texts{png});
     EXPECT_EQ(peaks.summary, "Draw peaks (ReSpect): 1 file not written, 1 file in " +
                                  out.path().string() + " (not written: " + png +
-                                 "); 1 page laid out unlike the site's usual page");
+                                 "); 2 accessions: 1 read, 1 laid out otherwise; 1 page laid "
+                                 "out unlike the site's usual page");
   }
   // The record with the short last group keeps its fields, and its compound is looked up.
   const Outcome records = run(SearchUsingID_respectDB, "IDs_respectDB\nPR010002\n");

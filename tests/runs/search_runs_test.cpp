@@ -76,7 +76,8 @@ TEST_F(SearchRuns, EachQuerySearchFollowsItsStages) {
     // HMDB maps its search kind before it sets 10; the others read their field after.
     Events expected = hmdb ? Events{"status Loading", "form", "progress 10"}
                            : Events{"status Loading", "progress 10", "form"};
-    for (const char* e : {"progress 40", "progress 60"}) expected.push_back(e);
+    // The entry pages of what was found take the bar on towards 95: 60 is behind it.
+    expected.push_back("progress 40");
     expected.push_back(std::string("file ") + c.file);
     for (const std::string& e : {std::string("progress 100"), std::string("status Done"), kResult})
       expected.push_back(e);
@@ -91,10 +92,12 @@ TEST_F(SearchRuns, ASearchThatFoundMoreThanItsFirstPageSaysSo) {
   host.answer_form(Form().text(kQueryField, "acid").choice(kSearchKindField, 1));
   ASSERT_EQ(SearchUsingQuery_HMDB(host), RunOutcome::Done);
   const auto notes = host.notes();
-  ASSERT_EQ(notes.size(), 2u);
+  // No progress note: the summary says how many were found.
+  ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].rfind("The site has more results than its first page", 0), 0u);
   EXPECT_NE(notes[0].find("2 accessions are saved"), std::string::npos);
-  EXPECT_EQ(notes[1], "2 accessions found; reading their entry pages");
+  EXPECT_NE(host.summary().find(": done, 2 entries found, 1 file in "), std::string::npos)
+      << host.summary();
   EXPECT_EQ(host.last_reading(), std::make_pair(std::size_t(2), std::size_t(2)));
   // The page is read once: the note comes from the page the search read.
   const auto requests = sites.requests();
@@ -108,14 +111,17 @@ TEST_F(SearchRuns, ASearchThatFoundMoreThanItsFirstPageSaysSo) {
   RecordingHost plain(out.path().string());
   plain.answer_form(Form().text(kQueryField, "glucose").choice(kSearchKindField, 1));
   ASSERT_EQ(SearchUsingQuery_HMDB(plain), RunOutcome::Done);
-  EXPECT_EQ(plain.notes(),
-            std::vector<std::string>{"3 accessions found; reading their entry pages"});
+  EXPECT_TRUE(plain.notes().empty());
+  EXPECT_NE(plain.summary().find(": done, 3 entries found, "), std::string::npos)
+      << plain.summary();
 
-  // A search without a hit reads no entry page, and says only that it found none.
+  // A search without a hit reads no entry page, and its summary says it found nothing.
   RecordingHost none(out.path().string());
   none.answer_form(Form().text(kQueryField, "unobtainium").choice(kSearchKindField, 1));
   ASSERT_EQ(SearchUsingQuery_HMDB(none), RunOutcome::Done);
-  EXPECT_EQ(none.notes(), std::vector<std::string>{"no accession found"});
+  EXPECT_TRUE(none.notes().empty());
+  EXPECT_NE(none.summary().find("(HMDB): nothing found, 1 file in "), std::string::npos)
+      << none.summary();
 }
 
 TEST_F(SearchRuns, AnEmptyQueryIsSentByOneSiteAndRefusedByAll) {
@@ -145,7 +151,7 @@ TEST_F(SearchRuns, TheHmdbSearchWithoutAKindAsksForOneAndWritesNothing) {
 TEST_F(SearchRuns, TheAllDatabasesSearchWritesTheRecordsOfEverySite) {
   const Events events = run(SearchUsingQuery_all_database, Form().text(kQueryField, " glucose "));
   EXPECT_EQ(events,
-            (Events{"status Loading", "progress 10", "form", "progress 40", "progress 60",
+            (Events{"status Loading", "progress 10", "form", "progress 40",
                     "file txtsearch_Metaweave.csv", "progress 100", "status Done", kResult}));
   const auto found = labels("txtsearch_Metaweave.csv");
   ASSERT_FALSE(found.empty());
@@ -155,9 +161,9 @@ TEST_F(SearchRuns, TheAllDatabasesSearchWritesTheRecordsOfEverySite) {
 }
 
 TEST_F(SearchRuns, MassSearchesReadTheirFieldsAndChoices) {
-  const Events done = {
-      "status Loading", "progress 10",        "form",         "progress 40", "progress 60",
-      "progress 80",    "file ChemQuery.csv", "progress 100", "status Done", kResult};
+  // The entry pages of what was found take the bar on from 40: 60 and 80 are behind it.
+  const Events done = {"status Loading",     "progress 10",  "form",        "progress 40",
+                       "file ChemQuery.csv", "progress 100", "status Done", kResult};
   struct Case {
     RunOutcome (*run)(RunHost&);
     Form form;

@@ -86,11 +86,11 @@ TEST_F(VisualRuns, TheSingleSiteRunsFollowTheirStages) {
        {"LMDB00001", "LMDB00005"},
        {"progress 30", "progress 30", "progress 40", "file BioTissloc.png"}},
       {YMDB_plots, {"YMDB00001"}, {"progress 30", "progress 40", "file Cellloc.png"}},
-      // The second field starts again from 30.
+      // The second field's values from 30 again are behind the bar, which never goes back.
       {T3DB_plots,
        {"T3D0120", "T3D0001"},
-       {"progress 30", "progress 30", "progress 40", "file Cellloc.png", "progress 30",
-        "progress 30", "progress 70", "file Tissloc.png"}},
+       {"progress 30", "progress 30", "progress 40", "file Cellloc.png", "progress 70",
+        "file Tissloc.png"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ids.front());

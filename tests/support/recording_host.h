@@ -178,13 +178,15 @@ class RecordingHost : public RunHost {
   }
   void note_new_files() {
     if (!folder_ || !std::filesystem::is_directory(*folder_)) return;
-    std::vector<std::string> fresh;
+    // Several files may have come since the last call: in the order they were written.
+    std::vector<std::pair<std::filesystem::file_time_type, std::string>> fresh;
     for (const auto& entry : std::filesystem::directory_iterator(*folder_)) {
       std::string name = entry.path().filename().string();
-      if (seen_.insert(name).second) fresh.push_back(name);
+      std::error_code ignored;
+      if (seen_.insert(name).second) fresh.emplace_back(entry.last_write_time(ignored), name);
     }
     std::sort(fresh.begin(), fresh.end());
-    for (auto& name : fresh) events_.push_back("file " + name);
+    for (auto& [written, name] : fresh) events_.push_back("file " + name);
   }
 
   mutable std::mutex mutex_;
