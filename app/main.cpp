@@ -2,7 +2,8 @@
 //   Metaweave [--demo] [Qt options]
 //   Metaweave --help | --version
 // --demo serves the sample sites inside the program and points every site setting at them.
-// --help and --version print and end before any window or display is asked for.
+// --help and --version print and end before any window or display is asked for; without a
+// display, it says so and ends.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "app/demo/demo_mode.h"
 #include "app/gui/main_window.h"
 #include "app/runs/run_settings.h"
+#include "charts/figure/qt_runtime_folder.h"
 #include "clients/core/version.h"
 
 namespace {
@@ -49,10 +51,32 @@ bool answered_without_window(int argc, char** argv) {
   return false;
 }
 
+// A display to show the window on, or a platform named for Qt (QT_QPA_PLATFORM, -platform
+// NAME), such as offscreen or vnc, which is Qt's to start. Without either, Qt would abort
+// with its list of platform plugins.
+bool has_display_or_platform(int argc, char** argv) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (answered_without_window(argc, argv)) return 0;
+  if (!has_display_or_platform(argc, argv)) {
+    std::cerr << "no display: Metaweave needs a graphical session; metaweave-cli runs every run "
+                 "from a terminal\n";
+    return 1;
+  }
+  // Started outside a login session (ssh -X, say): no /tmp/runtime-USER left behind.
+  metaweave::charts::give_qt_a_runtime_folder();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Metaweave");
   QApplication::setApplicationVersion(metaweave::kVersion);

@@ -16,7 +16,8 @@ void add_lookup_command(CLI::App& app, Commands& commands) {
   CLI::App* sub = app.add_subcommand(
       "lookup",
       "Look up every accession of an IDs file and write one CSV file per entry-page section "
-      "(\"Search using IDs\")");
+      "(\"Search using IDs\"; all: one file of their general information, "
+      "Meta_weave_<IDs file>)");
   add_database_argument(sub, options->database, "lookup");
   sub->add_option("--ids", options->ids,
                   "The IDs file: a CSV file with the column IDs_HMDB, IDs_LMDB, IDs_YMDB, "

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include <unistd.h>
 
 #include "charts/figure/chart_error.h"
+#include "charts/figure/qt_runtime_folder.h"
 
 namespace metaweave::charts {
 namespace {
@@ -35,20 +35,6 @@ bool on_main_thread() {
   return ::gettid() == ::getpid();
 }
 
-// Qt's platform start looks into the session's runtime folder (for a sandbox's marker file),
-// and without XDG_RUNTIME_DIR warns and makes /tmp/runtime-USER for good. A terminal program
-// started from cron or ssh has no session: it gets a private empty folder of its own for the
-// look, removed at exit.
-void give_qt_a_runtime_folder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return;
-  const char* tmp = std::getenv("TMPDIR");
-  static std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/metaweave-run-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr) return;  // then Qt warns, as it would have
-  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  std::atexit([] { ::rmdir(folder.c_str()); });
-}
-
 void start_gui_if_needed(const char* off_main_thread) {
   if (QCoreApplication::instance() != nullptr) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
@@ -63,6 +49,7 @@ void start_gui_if_needed(const char* off_main_thread) {
   static char arg1[] = "-platform";
   static char arg2[] = "offscreen";
   static char* argv[] = {arg0, arg1, arg2, nullptr};
+  // A terminal program started from cron or ssh has no session.
   give_qt_a_runtime_folder();
   // Never deleted: Qt's own clean-up at exit may still reach for it.
   static QGuiApplication* app = new QGuiApplication(argc, argv);
