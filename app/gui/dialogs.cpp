@@ -24,6 +24,8 @@ struct Script {
   std::vector<test_hooks::ShownMessage> messages;
   int file_choosers = 0;
   std::vector<QUrl> opened_urls;
+  std::deque<bool> answers;
+  std::vector<QString> questions;
 };
 
 Script& script() {
@@ -88,6 +90,22 @@ void show_message(QWidget* parent, Box kind, const QString& title, const QString
     box.fit_details();
   }
   box.exec();
+}
+
+bool ask(QWidget* parent, const QString& title, const QString& question) {
+  {
+    Script& s = script();
+    std::lock_guard lock(s.mutex);
+    if (s.enabled) {
+      s.questions.push_back(question);
+      if (s.answers.empty()) return true;
+      const bool yes = s.answers.front();
+      s.answers.pop_front();
+      return yes;
+    }
+  }
+  return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> choose_open_file(QWidget* parent) {
@@ -159,8 +177,20 @@ std::vector<QUrl> opened_urls() {
   std::lock_guard lock(script().mutex);
   return script().opened_urls;
 }
+void set_next_answer(bool yes) {
+  std::lock_guard lock(script().mutex);
+  script().answers.push_back(yes);
+}
+
+std::vector<QString> questions_asked() {
+  std::lock_guard lock(script().mutex);
+  return script().questions;
+}
+
 void reset() {
   std::lock_guard lock(script().mutex);
+  script().answers.clear();
+  script().questions.clear();
   script().files.clear();
   script().folders.clear();
   script().messages.clear();

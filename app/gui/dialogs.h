@@ -19,6 +19,8 @@ namespace metaweave::gui {
 /// `summary`, where not empty, a line under the text that names the run and how it ended.
 void show_message(QWidget* parent, Box kind, const QString& title, const QString& text,
                   const QString& details = {}, const QString& summary = {});
+/// A question with Yes and No buttons; true for Yes.
+bool ask(QWidget* parent, const QString& title, const QString& question);
 /// The open-file chooser for one existing file; nullopt when cancelled.
 std::optional<QString> choose_open_file(QWidget* parent);
 /// The folder chooser; an empty text when cancelled.
@@ -41,6 +43,10 @@ struct ShownMessage {
 void enable();
 void set_next_file(std::optional<QString> answer);
 void set_next_folder(QString answer);
+/// The answer to the next question (Yes when none is scripted).
+void set_next_answer(bool yes);
+/// The questions asked, in order.
+std::vector<QString> questions_asked();
 std::vector<ShownMessage> shown_messages();
 int file_choosers_opened();
 /// The addresses given to open_url, in order.

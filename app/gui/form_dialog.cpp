@@ -116,7 +116,7 @@ void FormDialog::add_item(QGridLayout* grid, const DialogItem& item, Actions& ac
       widget = panel_->label();
       break;
     case DialogItem::Kind::Progress:
-      widget = panel_->bar();
+      widget = panel_->bar_cell();
       break;
   }
   grid->addWidget(with_margins(this, widget, item.at.margins), item.at.row, item.at.column,

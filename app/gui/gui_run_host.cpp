@@ -21,8 +21,8 @@ GuiRunHost::GuiRunHost(StatusPanel* panel, QWidget* dialog)
   QPointer<StatusPanel> target = panel_;
   QMetaObject::invokeMethod(
       qApp,
-      [target, run = run_] {
-        if (target) *run = target->begin_run();
+      [target, run = run_, stop = stop_] {
+        if (target) *run = target->begin_run(stop);
       },
       Qt::QueuedConnection);
 }
@@ -39,6 +39,19 @@ GuiRunHost::~GuiRunHost() {
 
 void GuiRunHost::require_window() const {
   if (!alive_->load()) throw RunAborted();
+  if (stop_->load()) throw RunAborted("its Stop button");
+}
+
+void GuiRunHost::stopped(const std::string& run, const std::string& why,
+                         const std::string& progress) {
+  std::cerr << run << " stopped (" << why << "): " << progress << std::endl;
+  QPointer<StatusPanel> panel = panel_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [panel, run = run_, text = QString::fromStdString("stopped: " + progress)] {
+        if (panel) panel->set_status(*run, text);
+      },
+      Qt::QueuedConnection);
 }
 
 void GuiRunHost::status(std::string text) {

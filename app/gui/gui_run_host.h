@@ -52,6 +52,12 @@ class GuiRunHost : public RunHost {
   /// folder) that this run wrote are offered in the chart viewer.
   void offer_charts_after_result(std::vector<std::string> files);
 
+  /// The status line says how far the run came and how to go on.
+  void stopped(const std::string& run, const std::string& why,
+               const std::string& progress) override;
+  /// Set by the window's Stop button, and when the window closes.
+  const std::atomic<bool>* stop_flag() const override { return stop_.get(); }
+
  private:
   void require_window() const;
 
@@ -59,6 +65,7 @@ class GuiRunHost : public RunHost {
   QPointer<StatusPanel> panel_;
   QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
+  std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<int> run_;    // the panel's number of this run, set on the UI thread
   std::string result_details_;  // the run's own thread only
   std::string result_summary_;  // the run's own thread only

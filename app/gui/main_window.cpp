@@ -15,7 +15,9 @@
 #include "app/gui/images.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
+#include "app/gui/status_panel.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/runs_under_way.h"
 #include "clients/core/sites.h"
 #include "clients/core/version.h"
 
@@ -155,8 +157,19 @@ void MainWindow::add_file_menu() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Quitting stops every run under way: asked once here, not again by each window.
+  const std::size_t under_way = runs_under_way().size();
+  if (under_way > 0 &&
+      !ask(this, "Quit Metaweave?",
+           QString("%1 under way. Stop %2 and quit? The pages read so far are kept, and the same "
+                   "runs go on from there.")
+               .arg(under_way == 1 ? QString("A run is") : QString("%1 runs are").arg(under_way))
+               .arg(under_way == 1 ? "it" : "them"))) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
-  QApplication::closeAllWindows();
+  StatusPanel::close_all_windows_without_asking();
   QApplication::quit();
 }
 

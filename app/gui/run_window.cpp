@@ -56,8 +56,8 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent) : QWidget(pare
 
   panel_->label()->setContentsMargins(design.status.margins);
   grid->addWidget(panel_->label(), design.status.row, design.status.column, design.status.anchor);
-  panel_->bar()->setContentsMargins(design.progress.margins);
-  grid->addWidget(panel_->bar(), design.progress.row, design.progress.column,
+  panel_->bar_cell()->setContentsMargins(design.progress.margins);
+  grid->addWidget(panel_->bar_cell(), design.progress.row, design.progress.column,
                   design.progress.anchor);
 }
 

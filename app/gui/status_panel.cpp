@@ -1,14 +1,29 @@
 #include "app/gui/status_panel.h"
 
+#include "app/gui/dialogs.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace metaweave::gui {
+
+namespace {
+bool closing_all = false;  // the UI thread's only
+}  // namespace
+
+void StatusPanel::close_all_windows_without_asking() {
+  closing_all = true;
+  QApplication::closeAllWindows();
+  closing_all = false;
+}
 
 StatusPanel::StatusPanel(QWidget* owner, int progress_length)
     : QObject(owner), alive_(std::make_shared<std::atomic<bool>>(true)) {
@@ -21,13 +36,27 @@ StatusPanel::StatusPanel(QWidget* owner, int progress_length)
   label_->setMinimumWidth(
       QFontMetrics(owner->font()).horizontalAdvance("Loading: 88,888 of 88,888 pages") + 10);
 
-  bar_ = new QProgressBar(owner);
+  bar_cell_ = new QWidget(owner);
+  bar_cell_->setObjectName("progress cell");
+  auto* row = new QHBoxLayout(bar_cell_);
+  row->setContentsMargins(0, 0, 0, 0);
+  bar_ = new QProgressBar(bar_cell_);
   bar_->setObjectName("progress");
   bar_->setOrientation(Qt::Horizontal);
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setTextVisible(false);
   bar_->setFixedWidth(progress_length);
+  row->addWidget(bar_);
+  stop_ = new QPushButton("Stop", bar_cell_);
+  stop_->setObjectName("stop");
+  stop_->setToolTip("Stop the run: the pages read are kept, and the same run goes on from there");
+  QSizePolicy keep = stop_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  stop_->setSizePolicy(keep);
+  stop_->hide();
+  row->addWidget(stop_);
+  connect(stop_, &QPushButton::clicked, this, [this] { stop_runs(); });
 
   owner->installEventFilter(this);
 }
@@ -37,7 +66,20 @@ StatusPanel::~StatusPanel() {
 }
 
 bool StatusPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Close) alive_->store(false);
+  if (event->type() == QEvent::Close) {
+    // A run under way is the user's work of minutes: closing asks first.
+    if (!runs_.empty() && !closing_all &&
+        !ask(qobject_cast<QWidget*>(watched), "Stop the run?",
+             "A run is under way in this window. Stop it and close the window? The pages read "
+             "so far are kept, and the same run goes on from there.")) {
+      event->ignore();
+      return true;
+    }
+    alive_->store(false);
+    // Their requests under way end too, not only their next report.
+    for (auto& [run, view] : runs_)
+      if (view.stop) view.stop->store(true);
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -54,20 +96,30 @@ int StatusPanel::progress_value() const {
   return bar_->value();
 }
 
-int StatusPanel::begin_run() {
+int StatusPanel::begin_run(std::shared_ptr<std::atomic<bool>> stop) {
   const int run = next_run_++;
   // A new run starts from what the window shows until it says otherwise.
   RunView view;
   view.status = view.status_at_start = label_->text();
   view.progress = view.progress_at_start = bar_->value();
+  view.stop = std::move(stop);
   runs_[run] = view;
+  stop_->setEnabled(true);
+  stop_->show();
   show_runs();
   return run;
 }
 
 void StatusPanel::end_run(int run) {
   runs_.erase(run);
-  if (!runs_.empty()) show_runs();
+  if (!runs_.empty()) return show_runs();
+  stop_->hide();
+}
+
+void StatusPanel::stop_runs() {
+  for (auto& [run, view] : runs_)
+    if (view.stop) view.stop->store(true);
+  stop_->setEnabled(false);  // once is enough: they stop at their next report
 }
 
 void StatusPanel::set_status(int run, const QString& text) {

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace metaweave::gui {
@@ -29,6 +30,13 @@ class StatusPanel : public QObject {
 
   QLabel* label() const { return label_; }
   QProgressBar* bar() const { return bar_; }
+  /// The bar with the Stop button beside it, for the bar's cell of the owner's layout. The
+  /// button shows while a run of this panel is under way; its room is kept when it is hidden,
+  /// so the window keeps its size.
+  QWidget* bar_cell() const { return bar_cell_; }
+  QPushButton* stop_button() const { return stop_; }
+  /// Whether a run of this panel is under way.
+  bool runs_under_way() const { return !runs_.empty(); }
 
   void set_status(const QString& text);
   void set_progress(int value);
@@ -38,7 +46,7 @@ class StatusPanel : public QObject {
   /// A run that reports here begins: the panel shows its status and bar while it is the only
   /// one, and "2 runs under way" (with the bar of the one furthest behind) while several are.
   /// Returns the run's number for the calls below.
-  int begin_run();
+  int begin_run(std::shared_ptr<std::atomic<bool>> stop = nullptr);
   /// The run has ended; its last status and bar stay shown if it was the last one under way.
   void end_run(int run);
   void set_status(int run, const QString& text);
@@ -50,6 +58,9 @@ class StatusPanel : public QObject {
   /// The run was refused before it began: its status and bar are again what the window showed
   /// when it started.
   void restore_run_start(int run);
+
+  /// Closes every window, none asking first (the program is quitting, and has asked).
+  static void close_all_windows_without_asking();
 
   /// Cleared when the owner closes or goes: its runs stop at their next report.
   std::shared_ptr<std::atomic<bool>> alive() const { return alive_; }
@@ -65,11 +76,15 @@ class StatusPanel : public QObject {
     std::optional<int> own_progress;  // the run's last own value
     QString status_at_start;
     int progress_at_start = 0;
+    std::shared_ptr<std::atomic<bool>> stop;  // turned true to stop it
   };
+  void stop_runs();
   void show_runs();
 
   QLabel* label_;
   QProgressBar* bar_;
+  QPushButton* stop_;
+  QWidget* bar_cell_;
   std::map<int, RunView> runs_;
   int next_run_ = 1;
   std::shared_ptr<std::atomic<bool>> alive_;

@@ -2,6 +2,7 @@
 // What a run needs of the window that owns it. The GUI posts these to its UI thread, the CLI
 // prints them, tests record them. Nothing here knows a widget.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -98,6 +99,15 @@ struct RunHost {
   /// After the "Error" box of a run refused by its own input check: the run never started, so
   /// a window shows again what it showed before the run ("Loading" would say otherwise).
   virtual void refused() {}
+  /// The run was stopped (its window closed, its Stop button, Ctrl-C): `why` says by what and
+  /// `progress` how far it came and how to go on ("60 of 300 pages read and kept; the same
+  /// command goes on from there"). By default told as a failure.
+  virtual void stopped(const std::string& run, const std::string& why,
+                       const std::string& progress) {
+    failed(run + " stopped (" + why + "): " + progress);
+  }
+  /// Turned true when the run is to stop: the frame then cuts its requests under way too.
+  virtual const std::atomic<bool>* stop_flag() const { return nullptr; }
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;

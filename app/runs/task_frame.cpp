@@ -13,6 +13,7 @@
 #include "app/runs/run_table.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
+#include "clients/core/http.h"
 
 namespace metaweave {
 
@@ -247,6 +248,11 @@ class WatchedHost : public RunHost {
   void ended(const RunEnd& end) override { host_.ended(end); }
   void refused() override { host_.refused(); }
   void failed(std::string description) override { host_.failed(std::move(description)); }
+  void stopped(const std::string& run, const std::string& why,
+               const std::string& progress) override {
+    host_.stopped(run, why, progress);
+  }
+  const std::atomic<bool>* stop_flag() const override { return host_.stop_flag(); }
 
  private:
   RunHost& host_;
@@ -274,6 +280,9 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
                  const std::function<void(TaskContext&)>& work, std::optional<RunPages>& pages,
                  std::optional<TaskContext>& context) {
   WatchedHost host(outer);
+  // A host that can be told to stop cuts the run's own requests under way as well.
+  std::optional<ScopedRequestStop> stop_requests;
+  if (const std::atomic<bool>* stop = host.stop_flag()) stop_requests.emplace(*stop);
   // Files written from here on are this run's; the file system's clock may lag a little.
   const auto started =
       std::filesystem::file_time_type::clock::now() - std::chrono::milliseconds(50);
@@ -367,7 +376,7 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
   } catch (const RunAborted& e) {
     // The window is gone, or the caller stopped the run: no box, but the word of how to go on.
     try {
-      host.failed(std::string(start.name) + " stopped (" + e.what() + "): " + stop_text(pages));
+      host.stopped(std::string(start.name), e.what(), stop_text(pages));
     } catch (...) {
     }
     return RunOutcome::Failed;

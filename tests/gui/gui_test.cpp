@@ -59,9 +59,11 @@ QPushButton* button(QWidget* window, const QString& name) {
 QPoint cell_of(QWidget* window, QWidget* widget) {
   auto* grid = qobject_cast<QGridLayout*>(window->layout());
   int index = grid ? grid->indexOf(widget) : -1;
-  // A widget with margins stands in a holder of its own.
-  if (index < 0 && grid && widget && widget->parentWidget() != window)
-    index = grid->indexOf(widget->parentWidget());
+  // A widget with margins stands in a holder of its own, the bar in its cell with the Stop
+  // button, perhaps in a holder too.
+  for (QWidget* holder = widget ? widget->parentWidget() : nullptr;
+       index < 0 && grid && holder && holder != window; holder = holder->parentWidget())
+    index = grid->indexOf(holder);
   if (index < 0) return {-1, -1};
   int row, column, rows, columns;
   grid->getItemPosition(index, &row, &column, &rows, &columns);
@@ -240,7 +242,8 @@ class GuiTest : public QObject {
       RunWindow* window = w.open();
       QCOMPARE(window->objectName(), QString(w.name));
       QCOMPARE(window->windowTitle(), QString(w.title));
-      QCOMPARE(window->findChildren<QPushButton*>().size(), qsizetype(w.buttons.size()));
+      // The design's buttons, and the Stop button beside the bar.
+      QCOMPARE(window->findChildren<QPushButton*>().size(), qsizetype(w.buttons.size()) + 1);
       for (const Button& b : w.buttons) {
         QPushButton* found = button(window, b.text);
         QVERIFY2(found, b.text);
@@ -1107,6 +1110,45 @@ class GuiTest : public QObject {
     QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
     QVERIFY(sites_->requests().size() <= 2);
     QCOMPARE(test_hooks::shown_messages().size(), std::size_t(1));  // the Note, no Error box
+  }
+
+  // The Stop button beside the bar shows while a run is under way, in room the window keeps for
+  // it; it stops the run, and the status says how far it came. Closing a window with a run
+  // under way asks first.
+  void theStopButtonStopsARunAndClosingAsksFirst() {
+    set_output_folder((*dir_ / "out").string());
+    sites_->delay_every_request(std::chrono::milliseconds(300));
+    QPointer<RunWindow> window = open_hmdb_window();
+    auto* stop = window->findChild<QPushButton*>("stop");
+    QVERIFY(stop);
+    QVERIFY(stop->isHidden());
+    const QSize size = window->size();
+
+    test_hooks::set_next_file(ids_);
+    button(window, "Search using IDs")->click();
+    QTRY_COMPARE(window->progress_value(), 3);
+    QVERIFY(!stop->isHidden());
+    stop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 10000);
+    QTRY_VERIFY(window->status_text().startsWith("stopped: "));
+    QVERIFY2(window->status_text().contains("read"), qPrintable(window->status_text()));
+    QTRY_VERIFY(stop->isHidden());
+    QCOMPARE(window->size(), size);
+    QVERIFY(std::filesystem::is_empty(*dir_ / "out"));
+
+    test_hooks::set_next_file(ids_);
+    button(window, "Search using IDs")->click();
+    QTRY_VERIFY(!stop->isHidden());  // the panel knows the run
+    test_hooks::set_next_answer(false);
+    QVERIFY(!window->close());
+    QTest::qWait(50);
+    QVERIFY(window);  // kept open, the run goes on
+    QCOMPARE(test_hooks::questions_asked().size(), std::size_t(1));
+    window->close();  // Yes, this time
+    QTRY_VERIFY(!window);
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 10000);
+    sites_->delay_every_request(std::chrono::milliseconds(0));
+    QCOMPARE(test_hooks::questions_asked().size(), std::size_t(2));
   }
 
   void allDatabasesLookupWritesItsFile() {
