@@ -14,9 +14,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/gui/chart_image.h"
 #include "app/gui/dialogs.h"
@@ -131,6 +133,14 @@ void ChartViewer::set_charts(const std::vector<std::filesystem::path>& pngs) {
     }
     if (!pngs.empty()) list_->setCurrentRow(0);
     zoom_->setChecked(false);
+    // The list as wide as its longest name, within reason: names are read whole.
+    int widest = 0;
+    for (int i = 0; i < list_->count(); ++i)
+      widest = std::max(widest, list_->fontMetrics().horizontalAdvance(list_->item(i)->text()));
+    if (auto* splitter = qobject_cast<QSplitter*>(list_->parentWidget())) {
+      const int list_width = std::clamp(widest + 40, 220, width() / 2);
+      splitter->setSizes({list_width, std::max(1, width() - list_width)});
+    }
   }
   // Read anew even where the list is the same: a later run may have rewritten the files.
   show_selected();

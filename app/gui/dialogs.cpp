@@ -3,8 +3,11 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -84,13 +87,31 @@ void show_message(QWidget* parent, Box kind, const QString& title, const QString
   }
   DetailedBox box(kind == Box::Error ? QMessageBox::Critical : QMessageBox::Information, title,
                   text, QMessageBox::Ok, parent);
-  if (!summary.isEmpty()) box.setInformativeText(summary);
+  if (!summary.isEmpty()) {
+    box.setInformativeText(summary);
+    // Wide enough that the folder in the summary reads on one line.
+    if (auto* line = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+      line->setMinimumWidth(
+          std::min(QFontMetrics(line->font()).horizontalAdvance(summary) + 20, 1100));
+  }
   if (!details.isEmpty()) {
     box.setDetailedText(details);
     box.fit_details();
   }
   box.exec();
 }
+
+namespace {
+// Whether the desktop names an application for folders (xdg-mime, as xdg-open itself asks).
+bool folders_can_be_opened() {
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", "inode/directory"});
+  if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit ||
+      query.exitCode() != 0)
+    return false;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+}  // namespace
 
 bool ask(QWidget* parent, const QString& title, const QString& question) {
   {
@@ -149,6 +170,10 @@ bool open_url(const QUrl& url) {
       return true;
     }
   }
+  // The desktop's opener starts detached and says nothing when it has no application for a
+  // folder (a bare window manager, a cluster's remote desktop): ask it first.
+  if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir() && !folders_can_be_opened())
+    return false;
   return QDesktopServices::openUrl(url);
 }
 

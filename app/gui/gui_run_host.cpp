@@ -229,6 +229,14 @@ void GuiRunHost::failed(std::string description) {
   std::cerr << description << std::endl;
   // A run whose window is gone has no one to tell but the error output.
   if (!alive_->load()) return;
+  // The window must not go on showing "Loading", nor an earlier run's "Done".
+  QPointer<StatusPanel> panel = panel_;
+  QMetaObject::invokeMethod(
+      qApp,
+      [panel, run = run_] {
+        if (panel) panel->set_status(*run, "Failed");
+      },
+      Qt::QueuedConnection);
   message(Box::Error, "Error", description);
 }
 

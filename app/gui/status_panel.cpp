@@ -35,6 +35,8 @@ StatusPanel::StatusPanel(QWidget* owner, int progress_length)
   // 1,234 of 2,000 pages" over "about 10 min left").
   label_->setMinimumWidth(
       QFontMetrics(owner->font()).horizontalAdvance("Loading: 88,888 of 88,888 pages") + 10);
+  // And high enough for its two lines from the start: the window keeps its size.
+  label_->setMinimumHeight(2 * QFontMetrics(owner->font()).lineSpacing() + 4);
 
   bar_cell_ = new QWidget(owner);
   bar_cell_->setObjectName("progress cell");
@@ -153,8 +155,11 @@ void StatusPanel::show_reading(int run, const QString& text, int bar) {
 void StatusPanel::restore_run_start(int run) {
   auto it = runs_.find(run);
   if (it == runs_.end()) return;
-  it->second.status = it->second.status_at_start;
-  it->second.progress = it->second.progress_at_start;
+  // What the window showed before, but never an earlier run's end: this run did not end so.
+  const QString& before = it->second.status_at_start;
+  const bool an_end = before == "Done" || before == "Failed" || before.startsWith("stopped");
+  it->second.status = an_end ? QString() : before;
+  it->second.progress = an_end ? 0 : it->second.progress_at_start;
   it->second.own_progress.reset();
   it->second.reading.clear();
   show_runs();

@@ -205,6 +205,13 @@ std::string summary_of(const TaskStart& start, const TaskContext& task, std::siz
     text += "done";
   const std::size_t files = end.files.size();
   text += ", " + counted(files) + (files == 1 ? " file in " : " files in ") + task.folder.string();
+  // A few files are named: "1 file" alone does not say which.
+  constexpr std::size_t kNamedFiles = 3;
+  if (files > 0 && files <= kNamedFiles) {
+    std::vector<std::string> names;
+    for (const RunEnd::File& file : end.files) names.push_back(file.name);
+    text += ": " + names_of(names);
+  }
   if (!unwritten.empty()) text += " (not written: " + names_of(unwritten) + ")";
   if (end.fates) text += "; " + describe(*end.fates);
   if (notices)

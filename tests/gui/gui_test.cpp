@@ -1024,9 +1024,13 @@ class GuiTest : public QObject {
     // Each box names its run, and where its files went.
     const QString folder = QString::fromStdString((*dir_ / "out").string());
     for (const auto& box : test_hooks::shown_messages())
-      if (box.title == "Result")
-        QCOMPARE(box.summary, "Search using IDs (all databases): done, 1 file in " + folder +
-                                  "; 1 accession: 1 read");
+      if (box.title == "Result") {
+        // Each its own file, named.
+        QVERIFY2(box.summary.startsWith("Search using IDs (all databases): done, 1 file in " +
+                                        folder + ": Meta_weave_"),
+                 qPrintable(box.summary));
+        QVERIFY2(box.summary.endsWith(".csv; 1 accession: 1 read"), qPrintable(box.summary));
+      }
   }
 
   void keptPagesAndOfflineAreFileMenuCheckBoxes() {

@@ -126,7 +126,7 @@ TEST_F(RespectRuns, UndrawablePeaksSkipTheChartAndKeepTheRecord) {
     const std::string png = std::string(c.accession) + ".png";
     EXPECT_EQ(peaks.unwritten, Texts{png});
     EXPECT_EQ(peaks.summary, "Draw peaks (ReSpect): 1 file not written, 1 file in " +
-                                 out.path().string() + " (not written: " + png +
+                                 out.path().string() + ": PM013507.png (not written: " + png +
                                  "); 2 accessions: 1 read, 1 laid out otherwise; 1 page laid "
                                  "out unlike the site's usual page");
   }
