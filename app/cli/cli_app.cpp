@@ -32,7 +32,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   app.footer(
       "Exit codes: 0 done; 1 the run failed (a site, a page, the disk); 2 the input was refused "
       "before any request (flags, fields, the IDs file); 3 done, with pages that could not be "
-      "read (and, with --strict, pages laid out unlike the site's usual page).");
+      "read or files it was asked for and could not write (and, with --strict, pages laid out "
+      "unlike the site's usual page); 130 (143) stopped by Ctrl-C (a TERM signal).");
   app.require_subcommand(1);
   GlobalFlags flags;
   add_global_flags(app, flags);
