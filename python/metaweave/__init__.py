@@ -22,7 +22,10 @@ Pages that could not be read are listed in ``result.unreadable`` and pages laid 
 the site's usual page in ``result.notices``; neither raises. Input refused before any request
 raises ``InputRejected``; a run whose sites cannot be reached raises ``SiteUnreachable``; any
 other failure ``Error``. Ctrl-C stops a run within about a second and raises
-``KeyboardInterrupt``, leaving no file half written. The GIL is released while a run goes.
+``KeyboardInterrupt``, leaving no file half written, whatever the runs of other threads hold.
+The GIL is released while a run goes. Runs of other threads with the same options go side by
+side; one with other options waits until those have ended. As the program ends, the runs that
+daemon threads have under way are stopped and their scratch folders removed.
 
     >>> import metaweave
     >>> result = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True)
@@ -32,10 +35,15 @@ other failure ``Error``. Ctrl-C stops a run within about a second and raises
 
 from __future__ import annotations
 
+import atexit as _atexit
+import contextlib as _contextlib
 import csv as _csv
 import io as _io
 import os as _os
+import shutil as _shutil
+import sys as _sys
 import tempfile as _tempfile
+import threading as _threading
 from pathlib import Path as _Path
 from typing import NamedTuple, Optional, Sequence, Union
 
@@ -60,8 +68,6 @@ from . import _metaweave  # noqa: E402
 __version__ = _metaweave.version
 
 try:  # charts need Qt's application object, which is made on the main thread
-    import threading as _threading
-
     if _threading.current_thread() is _threading.main_thread():
         _metaweave.prepare_charts()
 except Exception:  # no chart font: the charts say so when they are drawn
@@ -204,6 +210,32 @@ class Result(dict):
 # ---------------------------------------------------------------------------------------------
 # Running a command
 
+# The scratch folders of the runs under way. A run that a daemon thread has under way as the
+# interpreter ends is stopped, and its thread never comes back to remove its folder: the
+# interpreter's end does.
+_scratch_folders: set[str] = set()
+
+
+@_contextlib.contextmanager
+def _scratch_folder(**where):
+    with _tempfile.TemporaryDirectory(ignore_cleanup_errors=True, **where) as folder:
+        _scratch_folders.add(folder)
+        try:
+            yield _Path(folder)
+        finally:
+            _scratch_folders.discard(folder)
+
+
+def _end_runs() -> None:
+    # Runs after the threads that are no daemons have ended, while the interpreter still works.
+    if not _metaweave.end_calls(10):
+        print("metaweave: a run under way did not stop as the program ended", file=_sys.stderr)
+    for folder in list(_scratch_folders):
+        _shutil.rmtree(folder, ignore_errors=True)
+
+
+_atexit.register(_end_runs)
+
 
 def _global_args(rate=None, cache=True, max_age=None, offline=False, strict=False, record=None,
                  demo=False) -> list[str]:
@@ -312,8 +344,8 @@ def _run_into(scratch: _Path, command: list, options: dict, ids, column: str):
 
 def _tables_run(command: list, options: dict, ids=None, column: str = "") -> Result:
     frames = _frames(options)
-    with _tempfile.TemporaryDirectory(prefix="metaweave-") as scratch:
-        outcome, out = _run_into(_Path(scratch), command, options, ids, column)
+    with _scratch_folder(prefix="metaweave-") as scratch:
+        outcome, out = _run_into(scratch, command, options, ids, column)
         return _result(outcome, out, frames)
 
 
@@ -324,8 +356,8 @@ def _files_run(command: list, options: dict, out, ids=None, column: str = "",
     frames = _frames(options)
     target = _Path(out)
     target.mkdir(parents=True, exist_ok=True)
-    with _tempfile.TemporaryDirectory(prefix=".metaweave-", dir=target) as scratch:
-        outcome, written = _run_into(_Path(scratch), command, options, ids, column)
+    with _scratch_folder(prefix=".metaweave-", dir=target) as scratch:
+        outcome, written = _run_into(scratch, command, options, ids, column)
         result = _result(outcome, written, frames)
         if written.is_dir():
             for path in sorted(written.iterdir()):
