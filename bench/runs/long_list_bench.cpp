@@ -1,8 +1,8 @@
 // `metaweave-cli lookup hmdb` of a long IDs file against a sample site that holds none of its
 // pages and answers each with 404 at once, so that what is measured is the program's own work:
 // the time until the first request reaches the site (everything before it must grow linearly
-// with the list), the whole run's wall time, and the peak memory of the process (the run and
-// the sample site beside it).
+// with the list), the whole run's wall time, the peak memory of the process (the run and the
+// sample site beside it), and the size of the files written.
 //
 //   build/bench/runs/long_list_bench [accessions=100000]
 //   bench/runs/measure_long_list.sh [BUILD_DIR]   1,000, 10,000 and 100,000, a process each
@@ -10,7 +10,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -57,8 +59,14 @@ int main(int argc, char** argv) {
     std::cout << "no request";
   else
     std::cout << "first request after " << seconds(times.front() - start) << " s";
+  if (!times.empty()) std::cout << ", the last after " << seconds(times.back() - start) << " s";
+  // The files' size: the Pathways_ file has a column for each accession, and a row at least.
+  std::uintmax_t written = 0;
+  for (const auto& file : std::filesystem::directory_iterator(out.path()))
+    written += file.file_size();
   std::cout << ", " << times.size() << " requests, " << seconds(end - start) << " s wall, "
-            << usage.ru_maxrss / 1024 << " MB peak, exit code " << code << "\n";
+            << usage.ru_maxrss / 1024 << " MB peak, " << written / 1000000
+            << " MB written, exit code " << code << "\n";
   // A page the site does not have is an accession it does not hold: the run is done (0), or
   // done with gaps (3) had the site failed otherwise; either way, it asked for every page.
   return (code == 0 || code == 3) && times.size() == static_cast<std::size_t>(count) ? 0 : 1;
