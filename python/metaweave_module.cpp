@@ -7,12 +7,16 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,11 +134,77 @@ class Observer : public cli::RunObserver {
   std::optional<int> code_;
 };
 
+// The calls under way in this process. As the interpreter ends it stops them and waits until
+// each has ended: a thread of the interpreter (a daemon thread's call) that took the GIL once
+// the interpreter is being finalized would be ended on the spot, unwinding through this module
+// with the command's threads still running, and the process would end while they use what it
+// frees. A calling thread that finds the interpreter ending parks instead, without the GIL, and
+// the process ends around it.
+class Calls {
+ public:
+  struct Call {
+    std::shared_ptr<Observer> observer;
+    bool out = false;  // the calling thread has left run(), or parked for good
+  };
+
+  // A call begins; none begins once the interpreter is ending.
+  std::shared_ptr<Call> begin(std::shared_ptr<Observer> observer) {
+    std::lock_guard lock(mutex_);
+    if (ending_) throw std::runtime_error("the interpreter is ending: no run starts now");
+    auto call = std::make_shared<Call>(Call{std::move(observer)});
+    calls_.push_back(call);
+    return call;
+  }
+  bool ending() {
+    std::lock_guard lock(mutex_);
+    return ending_;
+  }
+  // The calling thread leaves run(), the GIL held: it goes back to the interpreter.
+  void left(const std::shared_ptr<Call>& call) {
+    std::lock_guard lock(mutex_);
+    call->out = true;
+    calls_.remove(call);
+    changed_.notify_all();
+  }
+  // The calling thread, its command ended, stays here until the process ends.
+  [[noreturn]] void park(const std::shared_ptr<Call>& call) {
+    {
+      std::lock_guard lock(mutex_);
+      call->out = true;
+      changed_.notify_all();
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  // Stops every call under way and waits up to `most` until their calling threads are out;
+  // false when one is not by then. The caller has released the GIL.
+  bool end(std::chrono::milliseconds most) {
+    std::unique_lock lock(mutex_);
+    ending_ = true;
+    for (const auto& call : calls_) call->observer->stop = true;
+    return changed_.wait_for(lock, most, [&] {
+      return std::all_of(calls_.begin(), calls_.end(), [](const auto& call) { return call->out; });
+    });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ending_ = false;
+  std::list<std::shared_ptr<Call>> calls_;
+};
+
+// Never destroyed: a parked thread outlives the module's static objects.
+Calls& calls() {
+  static Calls* const all = new Calls;
+  return *all;
+}
+
 // Runs the command; the caller holds the GIL.
 py::dict run(const std::vector<std::string>& args, const py::object& progress) {
   auto observer = std::make_shared<Observer>();
   auto out = std::make_shared<std::ostringstream>();
   auto err = std::make_shared<std::ostringstream>();
+  const std::shared_ptr<Calls::Call> call = calls().begin(observer);
   std::thread worker([=] {
     int code = cli::kFailed;
     try {
@@ -144,6 +214,13 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
     }
     observer->finish(code);
   });
+  // Before each time this thread takes the GIL back: once the interpreter is ending, it waits
+  // for the command (stopped by then) and parks.
+  const auto park_when_ending = [&] {
+    if (!calls().ending()) return;
+    if (worker.joinable()) worker.join();
+    calls().park(call);
+  };
 
   // A Python error (Ctrl-C, or one raised by the callback) stops the run; it is raised once the
   // run has ended, so that nothing is left running or half written.
@@ -152,6 +229,7 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
     py::gil_scoped_release released;
     for (bool ended = false; !ended;) {
       std::deque<Progress> reports = observer->wait(std::chrono::milliseconds(100), ended);
+      park_when_ending();
       py::gil_scoped_acquire held;
       if (!type && !progress.is_none()) {
         for (const Progress& p : reports) {
@@ -171,7 +249,9 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
       }
     }
     worker.join();
+    park_when_ending();
   }
+  calls().left(call);
   if (type) {
     PyErr_Restore(type, value, traceback);
     throw py::error_already_set();
@@ -180,6 +260,12 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
   result["out"] = py::bytes(out->str());
   result["err"] = err->str();
   return result;
+}
+
+// As the interpreter ends: stops the calls under way and waits for them.
+bool end_calls(double seconds) {
+  py::gil_scoped_release released;
+  return calls().end(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
 }
 
 }  // namespace
@@ -191,6 +277,9 @@ PYBIND11_MODULE(_metaweave, module) {
   module.attr("version") = kVersion;
   module.def("run", &python::run, py::arg("args"), py::arg("progress") = py::none(),
              "Runs metaweave-cli with `args`; gives its exit code, output and reports.");
+  module.def("end_calls", &python::end_calls, py::arg("seconds"),
+             "Stops the runs under way, refuses new ones, and waits up to `seconds` until each "
+             "has ended; False when one has not. For the interpreter's end.");
   module.def(
       "parse_number",
       [](const std::string& text) -> py::object {

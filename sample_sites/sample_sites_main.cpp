@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -21,11 +22,14 @@ void on_signal(int) {
 int main(int argc, char** argv) {
   metaweave::sample_sites::Server::Options options{.keep_alive = true};
   int delay_ms = 0;
+  std::string log_file;
   std::vector<std::pair<std::string, int>> failing;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--fixtures" && i + 1 < argc) {
       options.fixtures = argv[++i];
+    } else if (arg == "--log" && i + 1 < argc) {
+      log_file = argv[++i];
     } else if (arg == "--delay" && i + 1 < argc) {
       delay_ms = std::atoi(argv[++i]);
     } else if (arg == "--fail" && i + 1 < argc) {
@@ -38,9 +42,11 @@ int main(int argc, char** argv) {
       failing.emplace_back(rule.substr(0, eq), std::atoi(rule.c_str() + eq + 1));
     } else if (arg == "--help" || arg == "-h") {
       std::cout << "usage: metaweave-sample-sites [--fixtures DIR] [--delay MS] "
-                   "[--fail PATH=STATUS ...]\n"
+                   "[--fail PATH=STATUS ...] [--log FILE]\n"
                    "Serves the sample metabolome sites on a free loopback port until stopped;\n"
                    "--delay answers every request after MS milliseconds (a distant server);\n"
+                   "--log writes each request, as \"path?query\", to a line of FILE as it\n"
+                   "comes in;\n"
                    "--fail answers every request for PATH (/hmdb/metabolites/HMDB0000064)\n"
                    "with the HTTP status STATUS (503).\n";
       return 0;
@@ -63,6 +69,17 @@ int main(int argc, char** argv) {
             << "METAWEAVE_SMPDB_SITE=" << s.smpdb << "\n"
             << "METAWEAVE_KEGG_REST=" << s.kegg_rest << "\n"
             << "METAWEAVE_RESPECT_SITE=" << s.respect << std::endl;
-  while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The log is written as the requests come in (within a tenth of a second), so that a test
+  // can tell that a request has reached the site and waits for its answer.
+  std::ofstream log;
+  if (!log_file.empty()) log.open(log_file, std::ios::app);
+  std::size_t logged = 0;
+  while (!stop_requested) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!log.is_open()) continue;
+    const std::vector<std::string> requests = sites.requests();
+    for (; logged < requests.size(); ++logged) log << requests[logged] << "\n";
+    log.flush();
+  }
   return 0;
 }

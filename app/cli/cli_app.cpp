@@ -80,7 +80,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::optional<ScopedRequestStop> stop;
   if (observer) stop.emplace(observer->stop);
   try {
-    const CallSettingsInForce in_force(*call, flags.demo);
+    const CallSettingsInForce in_force(*call, flags.demo, observer ? &observer->stop : nullptr);
     if (flags.demo)
       err << "Demo mode: sample sites at " << in_force.demo_base() << "; sample IDs file "
           << demo_ids_file() << "\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/demo/demo_mode.h"
+#include "clients/core/error.h"
 
 namespace metaweave::cli {
 
@@ -33,6 +34,9 @@ std::optional<double> scaled_number(const std::string& text,
   if (factor < 0 || !(value >= 0) || value > most) return std::nullopt;
   return value * factor;
 }
+
+// The run settings as the program has them, not as a call under way put them.
+RunSettings settings_outside_calls();
 
 }  // namespace
 
@@ -111,8 +115,8 @@ std::optional<CallSettings> call_settings(const GlobalFlags& flags,
   else if (flags.no_cache || flags.demo)
     // The sample sites answer on a new port at every start: their pages are never asked again.
     settings.store_folder.reset();
-  else
-    settings.store_folder = run_settings().store_folder;  // METAWEAVE_CACHE, or the default
+  else  // METAWEAVE_CACHE, or the default
+    settings.store_folder = settings_outside_calls().store_folder;
   if (flags.offline && !settings.store_folder) {
     err << "metaweave-cli: --offline reads the kept pages, and "
         << (flags.no_cache ? "--no-cache keeps none" : "no page store is in use") << "\n";
@@ -199,13 +203,26 @@ std::string key_of(const CallSettings& call, bool demo) {
   return key.str();
 }
 
+RunSettings settings_outside_calls() {
+  InForce& state = in_force();
+  std::lock_guard lock(state.mutex);
+  return state.calls > 0 ? state.settings->saved_settings() : run_settings();
+}
+
+// How often a call that waits for its turn looks whether it was stopped.
+constexpr std::chrono::milliseconds kStopPoll{50};
+
 }  // namespace
 
-CallSettingsInForce::CallSettingsInForce(const CallSettings& call, bool demo) {
+CallSettingsInForce::CallSettingsInForce(const CallSettings& call, bool demo,
+                                         const std::atomic<bool>* stop) {
   InForce& state = in_force();
   std::unique_lock lock(state.mutex);
   const std::string key = key_of(call, demo);
-  state.ended.wait(lock, [&] { return state.calls == 0 || state.key == key; });
+  while (
+      !state.ended.wait_for(lock, kStopPoll, [&] { return state.calls == 0 || state.key == key; }))
+    if (stop && stop->load())
+      throw Error("stopped while it waited for the calls with other settings to end");
   if (state.calls > 0) {
     ++state.calls;
     return;

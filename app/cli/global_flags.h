@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
@@ -42,7 +43,9 @@ struct CallSettings {
   std::vector<std::pair<std::string, double>> rates;
 };
 
-/// The flags read; a flag that does not read is said on `err`, and gives nothing.
+/// The flags read; a flag that does not read is said on `err`, and gives nothing. Without a
+/// store flag, the call keeps its pages where the program does (METAWEAVE_CACHE, the user's
+/// cache folder, none), never in the store of another call under way.
 std::optional<CallSettings> call_settings(const GlobalFlags& flags,
                                           const std::vector<std::string>& args, std::ostream& err);
 
@@ -56,6 +59,8 @@ class ScopedCallSettings {
   ScopedCallSettings& operator=(const ScopedCallSettings&) = delete;
   /// The rates asked for, over the sites in force (the demo's, once they are up).
   void apply_rates(const CallSettings& call) const;
+  /// The settings that were in force before.
+  const RunSettings& saved_settings() const { return saved_settings_; }
 
  private:
   RunSettings saved_settings_;
@@ -65,10 +70,10 @@ class ScopedCallSettings {
 /// The settings of a call in force for its length, shared by the calls at once that have the
 /// same flags (threads of one program, each running a command): the first puts them in force
 /// and starts the demo's sample sites, the last puts back what was before. A call with other
-/// flags waits until those have ended.
+/// flags waits until those have ended, or gives up with Error soon after `*stop` turns true.
 class CallSettingsInForce {
  public:
-  CallSettingsInForce(const CallSettings& call, bool demo);
+  CallSettingsInForce(const CallSettings& call, bool demo, const std::atomic<bool>* stop = nullptr);
   ~CallSettingsInForce();
   CallSettingsInForce(const CallSettingsInForce&) = delete;
   CallSettingsInForce& operator=(const CallSettingsInForce&) = delete;

@@ -25,17 +25,30 @@ PagePrefetch::~PagePrefetch() {
 void PagePrefetch::expect(const std::vector<std::string>& urls,
                           const std::function<bool(const std::string&)>& had) {
   std::lock_guard lock(mutex_);
+  for (Page* page : plan_) page->planned = false;
   plan_.clear();
+  plan_done_ = 0;
+  plan_left_.clear();
   for (const std::string& url : urls) {
-    if (std::find(plan_.begin(), plan_.end(), url) != plan_.end()) continue;
-    plan_.push_back(url);
-    if (pages_.count(url)) continue;
-    Page& page = pages_[url];
+    auto [it, added] = pages_.try_emplace(url);
+    Page& page = it->second;
+    if (page.planned) continue;  // a repeat
+    page.planned = true;
+    plan_.push_back(&page);
+    if (!added) {
+      if (page.state == State::Pending || page.state == State::InFlight)
+        ++plan_left_[page.origin];
+      else
+        ++plan_done_;
+      continue;
+    }
     page.origin = origin_of(url);
     if (had(url)) {
       page.state = State::Taken;
+      ++plan_done_;
       continue;
     }
+    ++plan_left_[page.origin];
     Host& host = hosts_[page.origin];
     if (host.queue.empty()) host.rate = rate_for(url);
     host.queue.push_back(url);
@@ -75,10 +88,10 @@ void PagePrefetch::work(const std::string& origin) {
     host.spent += std::chrono::steady_clock::now() - start;
     ++host.fetched;
     if (failure) {
-      page.state = State::Failed;
+      settle(page, State::Failed);
       page.failure = failure;
     } else {
-      page.state = State::Ready;
+      settle(page, State::Ready);
       ahead_bytes_ += response.body.size();
       ++ahead_pages_;
       page.response = std::move(response);
@@ -94,15 +107,22 @@ HttpResponse PagePrefetch::obtain_now(const std::string& url, Page& page,
   try {
     HttpResponse response = obtain_(url);
     lock.lock();
-    page.state = State::Taken;
+    settle(page, State::Taken);
     changed_.notify_all();
     return response;
   } catch (...) {
     lock.lock();
-    page.state = State::Taken;
+    settle(page, State::Taken);
     changed_.notify_all();
     throw;
   }
+}
+
+void PagePrefetch::settle(Page& page, State state) {
+  page.state = state;
+  if (!page.planned) return;
+  ++plan_done_;
+  --plan_left_[page.origin];
 }
 
 std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
@@ -148,16 +168,10 @@ PlanCounts PagePrefetch::counts() const {
   std::lock_guard lock(mutex_);
   PlanCounts counts;
   counts.of = plan_.size();
-  std::map<std::string, std::size_t> remaining;  // by host
-  for (const std::string& url : plan_) {
-    const Page& page = pages_.at(url);
-    if (page.state == State::Pending || page.state == State::InFlight)
-      ++remaining[page.origin];
-    else
-      ++counts.done;
-  }
+  counts.done = plan_done_;
   double longest = 0;
-  for (const auto& [origin, pages] : remaining) {
+  for (const auto& [origin, pages] : plan_left_) {
+    if (pages == 0) continue;
     auto it = hosts_.find(origin);
     if (it == hosts_.end()) continue;
     const Host& host = it->second;

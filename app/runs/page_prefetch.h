@@ -64,6 +64,7 @@ class PagePrefetch {
     State state = State::Pending;
     HttpResponse response;
     std::exception_ptr failure;
+    bool planned = false;  // in the latest plan
   };
   struct Host {
     std::vector<std::string> queue;  // in the order expected
@@ -77,6 +78,8 @@ class PagePrefetch {
   void work(const std::string& origin);
   HttpResponse obtain_now(const std::string& url, Page& page, std::unique_lock<std::mutex>& lock);
   bool room_ahead() const;
+  // `page` is had, or failed for good, from InFlight as `state`.
+  void settle(Page& page, State state);
 
   Obtain obtain_;
   const std::size_t max_pages_, max_bytes_;
@@ -87,7 +90,11 @@ class PagePrefetch {
   std::map<std::string, Page> pages_;
   std::map<std::string, Host> hosts_;
   std::size_t ahead_pages_ = 0, ahead_bytes_ = 0;
-  std::vector<std::string> plan_;
+  // The latest plan, counted as its pages settle, so that counts() costs nothing of the plan's
+  // length: it is asked as each page comes in, and a plan may hold a hundred thousand.
+  std::vector<Page*> plan_;
+  std::size_t plan_done_ = 0;
+  std::map<std::string, std::size_t> plan_left_;  // by host: Pending or InFlight
 };
 
 }  // namespace metaweave

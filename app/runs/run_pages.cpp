@@ -191,10 +191,12 @@ void RunPages::absorbed(UnreadablePage page) {
     // laid out otherwise is named once for each file whose rows it may have misplaced.
     std::lock_guard lock(mutex_);
     page.file = reading_for_;
-    for (const UnreadablePage& known : unreadable_)
-      if (known.url == page.url && known.accession == page.accession &&
-          (page.trouble == PageTrouble::Unreadable || known.file == page.file))
-        return;
+    const bool named = page.trouble == PageTrouble::Unreadable
+                           ? absorbed_pages_.count({page.url, page.accession}) > 0
+                           : absorbed_for_file_.count({page.url, page.accession, page.file}) > 0;
+    if (named) return;
+    absorbed_pages_.insert({page.url, page.accession});
+    absorbed_for_file_.insert({page.url, page.accession, page.file});
     unreadable_.push_back(page);
   }
   // Layout notices are told together at the end; a page that could not be read, at once.

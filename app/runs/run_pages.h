@@ -13,6 +13,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/runs/page_prefetch.h"
@@ -116,6 +119,10 @@ class RunPages : public PageSource {
   std::unique_ptr<TemporaryPageStore> tables_store_;  // made when first needed
   std::set<TablesKey> tables_on_disk_;
   std::vector<UnreadablePage> unreadable_;
+  // What unreadable_ names, to find a page named already without a pass over them all: a
+  // list of a hundred thousand accessions may have as many pages named in each section.
+  std::set<std::pair<std::string, std::string>> absorbed_pages_;                   // url, accession
+  std::set<std::tuple<std::string, std::string, std::string>> absorbed_for_file_;  // and file
   std::vector<PageRequest> requests_;
   // Last: it goes first, so that its threads stop before what they call into.
   std::unique_ptr<PagePrefetch> prefetch_;

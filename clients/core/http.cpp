@@ -292,7 +292,8 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
     prepare(curl, fetched.response);
     Try result;
     {
-      PacedTurn turn = wait_for_turn(url);
+      const std::optional<PacedTurn> turn = wait_for_turn(url, stopped);
+      if (!turn) throw stopped_error(url, attempt - 1);
       result = perform(curl, url, validators);
     }
     fetched.tries = attempt;

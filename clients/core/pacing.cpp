@@ -1,20 +1,29 @@
 #include "clients/core/pacing.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
-#include <thread>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "clients/core/sites.h"
 
 namespace metaweave {
 
-namespace {
-
 struct HostPacer {
-  std::mutex turn;  // held for the length of a request
+  std::mutex mutex;
+  std::condition_variable freed;
+  bool busy = false;  // a request to the host is under way, or waits out its pace
   std::chrono::steady_clock::time_point last_start{};
   bool started = false;
 };
+
+namespace {
+
+// How often a waiting request looks whether it was stopped: the stop is a flag, which nothing
+// signals.
+constexpr std::chrono::milliseconds kStopPoll{50};
 
 HostPacer& pacer_of(const std::string& origin) {
   static std::mutex mutex;
@@ -70,20 +79,45 @@ double rate_for(const std::string& url) {
   return rate;
 }
 
-PacedTurn wait_for_turn(const std::string& url) {
+PacedTurn::PacedTurn(PacedTurn&& other) noexcept : pacer_(std::exchange(other.pacer_, nullptr)) {}
+
+PacedTurn::~PacedTurn() {
+  if (!pacer_) return;
+  {
+    std::lock_guard lock(pacer_->mutex);
+    pacer_->busy = false;
+  }
+  pacer_->freed.notify_one();
+}
+
+std::optional<PacedTurn> wait_for_turn(const std::string& url,
+                                       const std::function<bool()>& stopped) {
   HostPacer& pacer = pacer_of(origin_of(url));
-  std::unique_lock lock(pacer.turn);
   const double rate = rate_for(url);
-  const auto now = std::chrono::steady_clock::now();
+  std::unique_lock lock(pacer.mutex);
+  while (!pacer.freed.wait_for(lock, kStopPoll, [&] { return !pacer.busy; }))
+    if (stopped()) return std::nullopt;
+  // The host is this request's from here, through its pace: no other takes the gap.
+  pacer.busy = true;
   if (rate > 0 && pacer.started) {
     const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / rate));
     const auto next = pacer.last_start + interval;
-    if (next > now) std::this_thread::sleep_until(next);
+    for (auto now = std::chrono::steady_clock::now(); now < next;
+         now = std::chrono::steady_clock::now()) {
+      if (stopped()) {
+        pacer.busy = false;
+        lock.unlock();
+        pacer.freed.notify_one();
+        return std::nullopt;
+      }
+      pacer.freed.wait_for(lock,
+                           std::min<std::chrono::steady_clock::duration>(next - now, kStopPoll));
+    }
   }
   pacer.last_start = std::chrono::steady_clock::now();
   pacer.started = true;
-  return PacedTurn(std::move(lock));
+  return PacedTurn(pacer);
 }
 
 }  // namespace metaweave

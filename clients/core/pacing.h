@@ -4,8 +4,8 @@
 // per host (scheme, host and port), shared by every run of the process.
 
 #include <chrono>
-#include <memory>
-#include <mutex>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace metaweave {
@@ -18,21 +18,27 @@ std::string origin_of(const std::string& url);
 /// URL starts with (the longest such), else the default of the public sites. 0: no limit.
 double rate_for(const std::string& url);
 
+struct HostPacer;
+
 /// Held for the length of one request: while it is held, no other request goes to the host,
 /// and it was taken no sooner than 1/rate after the previous request to the host began.
 class PacedTurn {
  public:
-  PacedTurn(PacedTurn&&) = default;
-  ~PacedTurn() = default;
+  PacedTurn(PacedTurn&& other) noexcept;
+  PacedTurn& operator=(PacedTurn&&) = delete;
+  ~PacedTurn();
 
  private:
-  friend PacedTurn wait_for_turn(const std::string& url);
-  explicit PacedTurn(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)) {}
-  std::unique_lock<std::mutex> lock_;
+  friend std::optional<PacedTurn> wait_for_turn(const std::string& url,
+                                                const std::function<bool()>& stopped);
+  explicit PacedTurn(HostPacer& pacer) : pacer_(&pacer) {}
+  HostPacer* pacer_;
 };
 
 /// Waits until a request to the host of `url` may begin, and holds the host until the turn
-/// goes out of scope.
-PacedTurn wait_for_turn(const std::string& url);
+/// goes out of scope. Gives up, with nothing, soon after `stopped()` turns true: a run that is
+/// stopped does not wait for another run's request to the host, however long it takes.
+std::optional<PacedTurn> wait_for_turn(const std::string& url,
+                                       const std::function<bool()>& stopped);
 
 }  // namespace metaweave

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace metaweave {
@@ -16,11 +17,14 @@ inline std::string trim_white_space(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
 }
 
-/// `items` without the repeats, each at its first place.
+/// `items` without the repeats, each at its first place. Linear in the items: a list may hold
+/// a hundred thousand.
 inline std::vector<std::string> first_of_each(const std::vector<std::string>& items) {
   std::vector<std::string> kept;
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(items.size());
   for (const std::string& item : items)
-    if (std::find(kept.begin(), kept.end(), item) == kept.end()) kept.push_back(item);
+    if (seen.insert(item).second) kept.push_back(item);
   return kept;
 }
 

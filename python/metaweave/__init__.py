@@ -22,7 +22,10 @@ Pages that could not be read are listed in ``result.unreadable`` and pages laid 
 the site's usual page in ``result.notices``; neither raises. Input refused before any request
 raises ``InputRejected``; a run whose sites cannot be reached raises ``SiteUnreachable``; any
 other failure ``Error``. Ctrl-C stops a run within about a second and raises
-``KeyboardInterrupt``, leaving no file half written. The GIL is released while a run goes.
+``KeyboardInterrupt``, leaving no file half written, whatever the runs of other threads hold.
+The GIL is released while a run goes. Runs of other threads with the same options go side by
+side; one with other options waits until those have ended. As the program ends, the runs that
+daemon threads have under way are stopped and their scratch folders removed.
 
     >>> import metaweave
     >>> result = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True)
@@ -32,10 +35,15 @@ other failure ``Error``. Ctrl-C stops a run within about a second and raises
 
 from __future__ import annotations
 
+import atexit as _atexit
+import contextlib as _contextlib
 import csv as _csv
 import io as _io
 import os as _os
+import shutil as _shutil
+import sys as _sys
 import tempfile as _tempfile
+import threading as _threading
 from pathlib import Path as _Path
 from typing import NamedTuple, Optional, Sequence, Union
 
@@ -60,8 +68,6 @@ from . import _metaweave  # noqa: E402
 __version__ = _metaweave.version
 
 try:  # charts need Qt's application object, which is made on the main thread
-    import threading as _threading
-
     if _threading.current_thread() is _threading.main_thread():
         _metaweave.prepare_charts()
 except Exception:  # no chart font: the charts say so when they are drawn
@@ -204,6 +210,32 @@ class Result(dict):
 # ---------------------------------------------------------------------------------------------
 # Running a command
 
+# The scratch folders of the runs under way. A run that a daemon thread has under way as the
+# interpreter ends is stopped, and its thread never comes back to remove its folder: the
+# interpreter's end does.
+_scratch_folders: set[str] = set()
+
+
+@_contextlib.contextmanager
+def _scratch_folder(**where):
+    with _tempfile.TemporaryDirectory(ignore_cleanup_errors=True, **where) as folder:
+        _scratch_folders.add(folder)
+        try:
+            yield _Path(folder)
+        finally:
+            _scratch_folders.discard(folder)
+
+
+def _end_runs() -> None:
+    # Runs after the threads that are no daemons have ended, while the interpreter still works.
+    if not _metaweave.end_calls(10):
+        print("metaweave: a run under way did not stop as the program ended", file=_sys.stderr)
+    for folder in list(_scratch_folders):
+        _shutil.rmtree(folder, ignore_errors=True)
+
+
+_atexit.register(_end_runs)
+
 
 def _global_args(rate=None, cache=True, max_age=None, offline=False, strict=False, record=None,
                  demo=False) -> list[str]:
@@ -280,18 +312,100 @@ def _result(outcome: dict, folder: Optional[_Path], frames: bool) -> Result:
     return result
 
 
-def _ids_file(folder: _Path, column: str, ids) -> str:
-    # The run's IDs file: the user's own (a path), or one written from the list, as "ids.csv",
-    # which the run's file names then carry ("Geninfo_ids.csv").
+class _Accessions(NamedTuple):
+    """What a run's `ids` names: the user's IDs file (path), or accessions to write into one
+    (listed), with notes of what was skipped."""
+
+    path: Optional[str]
+    listed: list[str]
+    notes: list[str]
+
+
+_WHITE_SPACE = " \t\r\n\f\v"  # what the IDs file's reader trims from an accession
+
+
+def _shown(value, most: int = 60) -> str:
+    # The user's value as Python writes it, cut short.
+    text = repr(value)
+    return text if len(text) <= most else text[:most - 3] + "..."
+
+
+def _numbers(items: list[int]) -> str:
+    shown = ", ".join(str(n) for n in items[:5])
+    return shown + (f" and {len(items) - 5} more" if len(items) > 5 else "")
+
+
+def _is_gap(item) -> bool:
+    # A missing value of a pandas column: a float NaN (numpy's too), or pandas.NA.
+    if isinstance(item, float):
+        return item != item
+    return type(item).__name__ == "NAType"
+
+
+def _is_text(item) -> bool:
+    if not isinstance(item, str):
+        return False
+    try:
+        item.encode("utf-8")
+    except UnicodeEncodeError:  # a lone surrogate: no file can hold it
+        return False
+    return True
+
+
+def _looks_like_a_path(text: str) -> bool:
+    # No accession holds a slash or ends as a table file's name does.
+    return ("/" in text or _os.sep in text
+            or text.lower().endswith((".csv", ".tsv", ".txt")))
+
+
+def _accessions(ids) -> _Accessions:
+    # The path of an IDs file (a pathlib.Path, or a str that names a file or looks like a
+    # path), or a list of accessions, of which each is text; NaN, a pandas column's gap, is
+    # skipped with a note. Anything else is refused, naming what the user gave.
     if isinstance(ids, _os.PathLike):
-        return _os.fspath(ids)
+        return _Accessions(_os.fspath(ids), [], [])
     if isinstance(ids, str):
-        ids = [ids]
+        if _os.path.exists(ids) or _looks_like_a_path(ids):
+            return _Accessions(ids, [], [])
+        items = [ids]
+    elif isinstance(ids, (bytes, bytearray)) or not hasattr(ids, "__iter__"):
+        raise InputRejected(f"ids: {_shown(ids)} is neither a list of accessions nor the path "
+                            "of an IDs file")
+    else:
+        items = list(ids)
+    listed, refused, gaps = [], [], []
+    for number, item in enumerate(items, 1):
+        if _is_gap(item):
+            gaps.append(number)
+        elif not _is_text(item):
+            refused.append(f"{_shown(item)} (item {number})")
+        else:
+            listed.append(item)
+    if refused:
+        more = f" and {len(refused) - 5} more" if len(refused) > 5 else ""
+        raise InputRejected("ids: an accession is text (str), and the list holds "
+                            + ", ".join(refused[:5]) + more)
+    if not any(item.strip(_WHITE_SPACE) for item in listed):
+        raise InputRejected(f"ids: the list {_shown(ids if isinstance(ids, list) else items)} "
+                            "holds no accession"
+                            + (" (missing values only)" if gaps else ""))
+    notes = []
+    if gaps:
+        notes.append(f"ids: {len(gaps)} missing value{'s' if len(gaps) > 1 else ''} of the "
+                     f"list skipped (item{'s' if len(gaps) > 1 else ''} {_numbers(gaps)})")
+    return _Accessions(None, listed, notes)
+
+
+def _ids_file(folder: _Path, column: str, accessions: _Accessions) -> str:
+    # The run's IDs file: the user's own, or one written from the list, as "ids.csv", which
+    # the run's file names then carry ("Geninfo_ids.csv").
+    if accessions.path is not None:
+        return accessions.path
     path = folder / "ids.csv"
     with open(path, "w", encoding="utf-8", newline="") as out:
         out.write(_csv_field(column) + "\n")
-        for accession in ids:
-            out.write(_csv_field(str(accession)) + "\n")
+        for accession in accessions.listed:
+            out.write(_csv_field(accession) + "\n")
     return str(path)
 
 
@@ -301,19 +415,24 @@ def _ids_column(database: str) -> str:
     return _metaweave.ids_column(database) or ""
 
 
-def _run_into(scratch: _Path, command: list, options: dict, ids, column: str):
+def _run_into(scratch: _Path, command: list, options: dict,
+              accessions: Optional[_Accessions], column: str):
     # The command with its IDs file and output folder in `scratch`: its outcome and that folder.
     out = scratch / "out"
     args = list(command)
-    if ids is not None:
-        args += ["--ids", _ids_file(scratch, column, ids)]
-    return _run(args + ["--out", str(out)], options), out
+    if accessions is not None:
+        args += ["--ids", _ids_file(scratch, column, accessions)]
+    outcome = _run(args + ["--out", str(out)], options)
+    if accessions is not None:
+        outcome["notes"] = accessions.notes + list(outcome["notes"])
+    return outcome, out
 
 
 def _tables_run(command: list, options: dict, ids=None, column: str = "") -> Result:
+    accessions = None if ids is None else _accessions(ids)
     frames = _frames(options)
-    with _tempfile.TemporaryDirectory(prefix="metaweave-") as scratch:
-        outcome, out = _run_into(_Path(scratch), command, options, ids, column)
+    with _scratch_folder(prefix="metaweave-") as scratch:
+        outcome, out = _run_into(scratch, command, options, accessions, column)
         return _result(outcome, out, frames)
 
 
@@ -321,11 +440,12 @@ def _files_run(command: list, options: dict, out, ids=None, column: str = "",
                suffixes=(".png", ".svg")) -> Result:
     # Files the user keeps (charts, images): written in a scratch folder inside `out`, then
     # moved into it whole, so that `files` lists exactly what the run wrote.
+    accessions = None if ids is None else _accessions(ids)
     frames = _frames(options)
     target = _Path(out)
     target.mkdir(parents=True, exist_ok=True)
-    with _tempfile.TemporaryDirectory(prefix=".metaweave-", dir=target) as scratch:
-        outcome, written = _run_into(_Path(scratch), command, options, ids, column)
+    with _scratch_folder(prefix=".metaweave-", dir=target) as scratch:
+        outcome, written = _run_into(scratch, command, options, accessions, column)
         result = _result(outcome, written, frames)
         if written.is_dir():
             for path in sorted(written.iterdir()):
@@ -343,7 +463,9 @@ def lookup(db: str, ids, **options) -> Result:
     """Every entry-page section of each accession (``metaweave-cli lookup``).
 
     db: "hmdb", "lmdb", "ymdb", "t3db" or "all" (each accession from its own database).
-    ids: a list of accessions, or the path (``pathlib.Path``) of an IDs file.
+    ids: a list of accessions (text; NaN, a pandas column's gap, is skipped with a note), or
+    the path (``pathlib.Path``, or a ``str`` that names a file) of an IDs file. Every function
+    that takes ``ids`` takes them so.
     """
     return _tables_run(["lookup", db], options, ids, _ids_column(db))
 

@@ -2,6 +2,8 @@
 // revalidation, and the pacing of one host.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 #include "clients/core/error.h"
@@ -127,6 +129,38 @@ TEST_F(Retries, OneHostIsPacedAcrossThreads) {
   // make one gap look short and the next long: twenty requests take about 19 × 50 ms, where
   // pacing each thread on its own would take half of that.
   EXPECT_GE(times.back() - times.front(), std::chrono::milliseconds(19 * 50 - 100));
+}
+
+TEST_F(Retries, AStoppedRequestGivesUpWaitingForAnotherThreadsRequestToItsHost) {
+  HttpSettings settings = http_settings();
+  settings.low_speed_bytes = 1;  // a byte every 200 ms: the other request holds the host
+  set_http_settings(settings);
+  sites.fail(path, {.drip = true});
+  std::atomic<bool> stop_other{false}, stop_this{false};
+  std::thread other([&] {
+    const ScopedRequestStop stop(stop_other);
+    EXPECT_THROW(fetch(url()), FetchError);
+  });
+  while (sites.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto waiting = std::async(std::launch::async, [&] {
+    const ScopedRequestStop stop(stop_this);
+    try {
+      fetch(sites.base() + "/hmdb/metabolites/HMDB0000064");
+      return std::string("read");
+    } catch (const FetchError& e) {
+      return std::string(e.what());
+    }
+  });
+  // Time to come to its wait for the host; were it stopped sooner, it would never wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  stop_this = true;
+  // A bound for a fault that would otherwise hang the test: the other request never ends.
+  const bool gave_up = waiting.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  stop_other = true;
+  other.join();
+  ASSERT_TRUE(gave_up) << "the stopped request waited for the other's";
+  EXPECT_NE(waiting.get().find("stopped"), std::string::npos);
+  EXPECT_EQ(sites.requests(), std::vector<std::string>{path});
 }
 
 }  // namespace

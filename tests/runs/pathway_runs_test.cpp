@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/run_tests.h"
 
 namespace metaweave {
@@ -27,6 +29,15 @@ class PathwayRuns : public testing::SampleSitesTest {
     std::size_t n = 0;
     for (const std::string& r : sites.requests()) n += r.rfind(prefix, 0) == 0;
     return n;
+  }
+  // The requests that start with `prefix`, in name order: pages fetched ahead, side by side,
+  // reach the site in no order the run promises.
+  Texts sorted_requests_to(const std::string& prefix) const {
+    Texts found;
+    for (const std::string& r : sites.requests())
+      if (r.rfind(prefix, 0) == 0) found.push_back(r);
+    std::sort(found.begin(), found.end());
+    return found;
   }
 
   TempDir dir, out;
@@ -70,8 +81,11 @@ TEST_F(PathwayRuns, TheSmpdbRunWritesItsPairsImagesAndMembers) {
   // pathways' in the order the searches found them.
   EXPECT_EQ(events, expected);
 
-  // The search carries no subject; the repeated accession is searched once.
-  EXPECT_EQ(sites.requests().front(), "/smpdb/search?page=1&q=HMDB0000122");
+  // The searches carry no subject; the repeated accession is searched once (its search has two
+  // pages).
+  EXPECT_EQ(sorted_requests_to("/smpdb/search"),
+            (Texts{"/smpdb/search?page=1&q=HMDB0000064", "/smpdb/search?page=1&q=HMDB0000122",
+                   "/smpdb/search?page=2&q=HMDB0000122"}));
   // Each distinct pathway: its name, its image and its BioPAX export once; each accession's
   // entry page once.
   EXPECT_EQ(requests_to("/smpdb/view/"), 7u * 3);
