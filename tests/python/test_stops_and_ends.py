@@ -39,7 +39,8 @@ def under_way(call, path=None):
     return thread
 
 def slow_page(**options):
-    # One entry page, which the sites (of slow_sites()) do not answer while the test runs.
+    # A run of one entry page, which the slow sites answer after their delay (by default, not
+    # while the test runs).
     return lambda: metaweave.lookup("hmdb", ["HMDB0000122"], frames=False, **options)
 """
 
@@ -144,7 +145,8 @@ def test_a_program_that_ends_while_a_daemon_threads_run_goes_ends_cleanly(slow_s
 
 def store_entries_naming(folder: Path, accession: str) -> list:
     # The entry files of a page store that hold a page of `accession` (their URL is plain text).
-    return [p.name for p in folder.rglob("*") if p.is_file() and accession.encode() in p.read_bytes()]
+    return [p.name for p in folder.rglob("*")
+            if p.is_file() and accession.encode() in p.read_bytes()]
 
 
 def test_a_run_with_the_default_store_never_takes_the_store_of_another_run_under_way(
