@@ -40,6 +40,7 @@ struct Progress {
   long done = 0;
   long total = 0;
   std::string message;
+  int percent = 0;  // the bar, as the window shows it
 };
 
 // What the run tells, kept for the calling thread, which takes it under the same lock.
@@ -48,16 +49,18 @@ class Observer : public cli::RunObserver {
   void status(const std::string& text) override {
     std::lock_guard lock(mutex_);
     stage_ = text;
-    push({stage_, percent_, 100, text});
+    push({stage_, percent_, 100, text, static_cast<int>(percent_)});
   }
   void progress(int value) override {
     std::lock_guard lock(mutex_);
-    percent_ = value;
-    push({stage_, value, 100, stage_});
+    percent_ = std::max(percent_, static_cast<long>(value));
+    push({stage_, value, 100, stage_, static_cast<int>(percent_)});
   }
   void reading(const PagesProgress& pages) override {
     std::lock_guard lock(mutex_);
-    push({stage_, static_cast<long>(pages.done), static_cast<long>(pages.of), describe(pages)});
+    percent_ = std::max(percent_, static_cast<long>(pages.bar));
+    push({stage_, static_cast<long>(pages.done), static_cast<long>(pages.of), describe(pages),
+          static_cast<int>(percent_)});
   }
   void gaps(const std::vector<UnreadablePage>& pages) override {
     std::lock_guard lock(mutex_);
@@ -79,6 +82,18 @@ class Observer : public cli::RunObserver {
   void failed(const std::string& description) override {
     std::lock_guard lock(mutex_);
     failure_ = description;
+  }
+  void ended(const RunEnd& end) override {
+    std::lock_guard lock(mutex_);
+    end_ = end;
+  }
+  void stopped(const std::string& progress) override {
+    std::lock_guard lock(mutex_);
+    stopped_ = progress;
+  }
+  std::optional<std::string> stop_text() {
+    std::lock_guard lock(mutex_);
+    return stopped_;
   }
 
   void finish(int code) {
@@ -112,6 +127,29 @@ class Observer : public cli::RunObserver {
     result["unreadable"] = pages;
     result["notices"] = notices_;
     result["notes"] = notes_;
+    // What became of the list's accessions: those the site does not hold, those not read.
+    py::list not_found, not_read;
+    py::dict fates;
+    if (end_ && end_->fates) {
+      fates["read"] = end_->fates->read;
+      fates["not found"] = end_->fates->not_found;
+      fates["could not be read"] = end_->fates->unreadable;
+      fates["laid out otherwise"] = end_->fates->layout;
+      for (const AccessionFate& f : end_->not_read) {
+        if (f.fate == Fate::NotFound) not_found.append(f.accession);
+        py::dict item;
+        item["accession"] = f.accession;
+        item["database"] = f.database;
+        item["fate"] = fate_text(f.fate);
+        item["http_status"] = f.http_status;
+        item["reason"] = f.reason;
+        not_read.append(item);
+      }
+    }
+    result["not_found"] = not_found;
+    result["not_read"] = not_read;
+    result["fates"] = fates;
+    result["unread_file"] = end_ ? end_->unread_file : std::string();
     result["error_box"] = error_box_ ? py::cast(*error_box_) : py::none();
     result["failure"] = failure_ ? py::cast(*failure_) : py::none();
     return result;
@@ -130,7 +168,8 @@ class Observer : public cli::RunObserver {
   long percent_ = 0;
   std::vector<UnreadablePage> unreadable_;
   std::vector<std::string> notices_, notes_;
-  std::optional<std::string> error_box_, failure_;
+  std::optional<std::string> error_box_, failure_, stopped_;
+  std::optional<RunEnd> end_;
   std::optional<int> code_;
 };
 
@@ -232,9 +271,15 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
       park_when_ending();
       py::gil_scoped_acquire held;
       if (!type && !progress.is_none()) {
+        // The module's own display takes the bar as the window shows it; a caller's callback
+        // the reports as they come.
+        const bool shown = py::hasattr(progress, "show_percent");
         for (const Progress& p : reports) {
           try {
-            progress(p.stage, p.done, p.total, p.message);
+            if (shown)
+              progress.attr("show_percent")(p.percent, p.message);
+            else
+              progress(p.stage, p.done, p.total, p.message);
           } catch (py::error_already_set& e) {
             e.restore();
             PyErr_Fetch(&type, &value, &traceback);
@@ -253,6 +298,15 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
   }
   calls().left(call);
   if (type) {
+    // Ctrl-C says how far the run came and how to go on.
+    const std::optional<std::string> stopped = observer->stop_text();
+    if (stopped && PyErr_GivenExceptionMatches(type, PyExc_KeyboardInterrupt)) {
+      Py_XDECREF(type);
+      Py_XDECREF(value);
+      Py_XDECREF(traceback);
+      PyErr_SetString(PyExc_KeyboardInterrupt, ("stopped: " + *stopped).c_str());
+      throw py::error_already_set();
+    }
     PyErr_Restore(type, value, traceback);
     throw py::error_already_set();
   }

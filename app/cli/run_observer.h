@@ -23,6 +23,8 @@ class RunObserver {
   virtual void notices(const std::vector<std::string>& lines) { (void)lines; }
   virtual void unwritten(const std::vector<std::string>& files) { (void)files; }
   virtual void ended(const RunEnd& end) { (void)end; }
+  /// The run was stopped: how far it came and how to go on.
+  virtual void stopped(const std::string& progress) { (void)progress; }
   virtual void note(const std::string& text) { (void)text; }
   virtual void message(Box kind, const std::string& title, const std::string& text) {
     (void)kind, (void)title, (void)text;

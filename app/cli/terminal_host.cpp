@@ -167,6 +167,13 @@ void TerminalHost::notices(const std::vector<std::string>& lines) {
   err_ << std::flush;
 }
 
+void TerminalHost::stopped(const std::string& run, const std::string& why,
+                           const std::string& progress) {
+  // Told only: a stopped run must not be stopped again by its own report.
+  if (observer_) observer_->stopped(progress);
+  failed(run + " stopped (" + why + "): " + progress);
+}
+
 void TerminalHost::unwritten(const std::vector<std::string>& files) {
   if (observer_) observer_->unwritten(files);
   std::lock_guard lock(mutex_);

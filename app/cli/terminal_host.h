@@ -26,6 +26,10 @@ class TerminalHost : public RunHost {
   std::optional<std::string> choose_file() override;
   std::optional<std::string> output_folder() override;
   void failed(std::string description) override;
+  /// "… stopped (asked to stop): 60 of 300 pages read and kept; the same command goes on from
+  /// there" on the error output; the observer hears how far it came.
+  void stopped(const std::string& run, const std::string& why,
+               const std::string& progress) override;
   /// The dialog's fields, as the subcommand's flags gave them.
   Form form() override;
   /// One line on the error output per page that could not be read.

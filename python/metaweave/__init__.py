@@ -15,14 +15,21 @@ Every function takes the program's options as keyword arguments:
     strict=True           pages laid out unlike the site's usual page count as unreadable
     record="run.json"     write a record of the run
     demo=True             the bundled sample sites instead of the public ones
-    progress=callback     called as callback(stage, done, total, message) while the run goes
+    progress=None|False|callback
+                          None (the default): a tqdm bar (tqdm.auto, so a widget in a notebook)
+                          where tqdm can be imported, else a line on stderr every few seconds;
+                          False: nothing; a callable: called as
+                          callback(stage, done, total, message) while the run goes
     frames=None|bool      pandas DataFrames (None: when pandas can be imported) or Tables
 
 Pages that could not be read are listed in ``result.unreadable`` and pages laid out unlike
-the site's usual page in ``result.notices``; neither raises. Input refused before any request
+the site's usual page in ``result.notices``; neither raises. Of a list's accessions,
+``result.not_found`` names those the site does not hold, ``result.not_read`` each one the
+result lacks with its fate and reason, and ``result.fates`` counts them all. Input refused before any request
 raises ``InputRejected``; a run whose sites cannot be reached raises ``SiteUnreachable``; any
 other failure ``Error``. Ctrl-C stops a run within about a second and raises
-``KeyboardInterrupt``, leaving no file half written, whatever the runs of other threads hold.
+``KeyboardInterrupt`` ("stopped: 60 of 300 pages read and kept; the same command goes on from
+there": the same call goes on from there), leaving no file half written, whatever the runs of other threads hold.
 The GIL is released while a run goes. Runs of other threads with the same options go side by
 side; one with other options waits until those have ended. As the program ends, the runs that
 daemon threads have under way are stopped and their scratch folders removed.
@@ -205,6 +212,13 @@ class Result(dict):
         self.notices: list[str] = []
         self.notes: list[str] = []
         self.files: list[str] = []
+        #: Of a list's accessions: those the site does not hold.
+        self.not_found: list[str] = []
+        #: Each accession the result lacks: accession, database, fate, http_status, reason.
+        self.not_read: list[dict] = []
+        #: How many of the list's accessions were read, not found, could not be read, or were
+        #: laid out otherwise (empty for a run of no list).
+        self.fates: dict[str, int] = {}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -271,13 +285,74 @@ def _failure(outcome: dict) -> str:
     return lines[-1][len("metaweave-cli: "):] if lines else outcome["err"].strip()
 
 
+class _ShownProgress:
+    """The progress a user sees without asking: a tqdm bar where tqdm can be imported
+    (``tqdm.auto``: a widget in a notebook, text in a terminal), else one line on stderr at
+    most every few seconds. Given the bar as the window shows it, never going back."""
+
+    _EVERY = 5.0  # seconds between two lines on stderr
+
+    def __init__(self):
+        try:
+            from tqdm.auto import tqdm
+        except ImportError:
+            tqdm = None
+        self._bar = tqdm(total=100, unit="%", leave=True, dynamic_ncols=True,
+                         bar_format="{percentage:3.0f}%|{bar}| {desc}") if tqdm else None
+        self._percent = 0
+        self._said = 0.0
+        self._message = ""
+        self._printed = None  # the last line on stderr
+
+    def show_percent(self, percent: int, message: str) -> None:
+        percent = max(self._percent, min(100, int(percent)))
+        if self._bar is not None:
+            self._bar.update(percent - self._percent)
+            if message != self._message:
+                self._bar.set_description_str(message, refresh=True)
+        else:
+            import time
+            now = time.monotonic()
+            if now - self._said >= self._EVERY:
+                self._print(percent, message)
+                self._said = now
+        self._percent = percent
+        self._message = message
+
+    def _print(self, percent: int, message: str) -> None:
+        if self._printed != (percent, message):
+            print(f"metaweave: {percent:3d}%  {message}", file=_sys.stderr, flush=True)
+            self._printed = (percent, message)
+
+    def close(self) -> None:
+        if self._bar is not None:
+            self._bar.close()
+        elif self._printed is not None:
+            self._print(self._percent, self._message)  # where the run ended
+
+
+def _progress_of(progress):
+    if progress is None:
+        return _ShownProgress()
+    if progress is False:
+        return None
+    if not callable(progress):
+        raise TypeError("progress= takes None (a bar), False (none) or a callable, not "
+                        f"{type(progress).__name__}")
+    return progress
+
+
 def _run(command: list[str], options: dict, failures_raise: bool = True) -> dict:
-    progress = options.pop("progress", None)
+    progress = _progress_of(options.pop("progress", None))
     unknown = set(options) - set(_OPTIONS) - {"frames"}
     if unknown:
         raise TypeError("unknown options: " + ", ".join(sorted(unknown)))
     args = _global_args(**{k: v for k, v in options.items() if k in _OPTIONS}) + command
-    outcome = _metaweave.run(args, progress)
+    try:
+        outcome = _metaweave.run(args, progress)
+    finally:
+        if isinstance(progress, _ShownProgress):
+            progress.close()
     code = outcome["code"]
     if code == 2:
         raise InputRejected(_failure(outcome))
@@ -305,6 +380,9 @@ def _result(outcome: dict, folder: Optional[_Path], frames: bool) -> Result:
     result.unreadable = [UnreadablePage(**page) for page in outcome["unreadable"]]
     result.notices = list(outcome["notices"])
     result.notes = list(outcome["notes"])
+    result.not_found = list(outcome["not_found"])
+    result.not_read = [dict(item) for item in outcome["not_read"]]
+    result.fates = dict(outcome["fates"])
     if folder is not None:
         for path in sorted(folder.glob("*.csv"), key=lambda p: (p.stat().st_mtime_ns, p.name)):
             table = Table._from_csv(path.read_text(encoding="utf-8"))

@@ -6,7 +6,7 @@ import pandas
 
 __version__: str
 
-Progress = Callable[[str, int, int, str], None]
+Progress = Union[None, bool, Callable[[str, int, int, str], None]]  # None: a bar; False: none
 Ids = Union[Iterable[str], str, os.PathLike]
 Cache = Union[bool, str, os.PathLike]
 
@@ -44,6 +44,9 @@ class Result(dict[str, Union[Table, pandas.DataFrame]]):
     notices: list[str]
     notes: list[str]
     files: list[str]
+    not_found: list[str]
+    not_read: list[dict[str, Any]]
+    fates: dict[str, int]
 
 # Every run also takes: rate: dict[str, float] = ..., cache: Cache = True, max_age: str = "7d",
 # offline: bool = False, strict: bool = False, record: str | os.PathLike = ..., demo: bool =
