@@ -89,10 +89,13 @@ void show_message(QWidget* parent, Box kind, const QString& title, const QString
                   text, QMessageBox::Ok, parent);
   if (!summary.isEmpty()) {
     box.setInformativeText(summary);
-    // Wide enough that the folder in the summary reads on one line.
-    if (auto* line = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+    // Wide enough that its first part, which ends with the folder (and the files' names, when
+    // they are few), reads on one line; the counts after it may wrap.
+    if (auto* line = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+      const QString first = summary.section(';', 0, 0);
       line->setMinimumWidth(
-          std::min(QFontMetrics(line->font()).horizontalAdvance(summary) + 20, 1100));
+          std::clamp(QFontMetrics(line->font()).horizontalAdvance(first) + 20, 300, 1000));
+    }
   }
   if (!details.isEmpty()) {
     box.setDetailedText(details);
