@@ -51,9 +51,10 @@ RunPages::RunPages(RunHost& host, const RunSettings& settings)
 
 HttpResponse RunPages::get(const std::string& url) {
   if (!reuse_) return from_network(url, std::nullopt);
+  std::optional<FetchError> failed;
   {
     std::lock_guard lock(mutex_);
-    if (auto it = failed_.find(url); it != failed_.end()) throw it->second;
+    if (auto it = failed_.find(url); it != failed_.end()) failed = it->second;
     if (auto it = in_memory_.find(url); it != in_memory_.end()) {
       std::optional<std::chrono::system_clock::time_point> fetched;
       if (auto at = fetched_at_.find(url); at != fetched_at_.end()) fetched = at->second;
@@ -61,6 +62,19 @@ HttpResponse RunPages::get(const std::string& url) {
           {url, it->second.status, it->second.body.size(), {}, 0, true, {}, fetched});
       return it->second;
     }
+  }
+  if (failed) {
+    // A page fetched ahead that failed there comes in here: once the plan has settled it (its
+    // thread may not have yet), the count of pages in is told, as for every page taken, so
+    // that the bar stands where the pages do.
+    if (prefetch_) {
+      try {
+        prefetch_->take(url, [] {});
+      } catch (const FetchError&) {
+      }
+      if (tell_progress_) tell_progress_();
+    }
+    throw *failed;
   }
   if (prefetch_) {
     const auto tell = [this] {
