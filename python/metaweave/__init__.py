@@ -220,6 +220,44 @@ class Result(dict):
         #: laid out otherwise (empty for a run of no list).
         self.fates: dict[str, int] = {}
 
+    def _summary_lines(self) -> list[str]:
+        lines = []
+        if self.fates:
+            counts = ", ".join(f"{n} {fate}" for fate, n in self.fates.items() if n)
+            lines.append(f"{sum(self.fates.values())} accessions: {counts or 'none read'}")
+        if self.not_found:
+            lines.append("not found: " + ", ".join(self.not_found))
+        for page in self.unreadable:
+            lines.append("not read: " + page.description)
+        lines += ["laid out otherwise: " + notice for notice in self.notices]
+        lines += self.notes
+        return lines
+
+    def __repr__(self) -> str:
+        tables = ", ".join(f"{name} ({len(table)} rows)" for name, table in self.items())
+        lines = [f"<metaweave.Result: {tables or 'no table'}>"] + self._summary_lines()
+        if self.files:
+            lines.append(f"{len(self.files)} files written: " + ", ".join(self.files))
+        return "\n".join(lines)
+
+    def _repr_html_(self) -> str:
+        """What a notebook shows under the cell: the tables with their rows, what became of
+        the list's accessions, the pages not read, the notices, where files went."""
+        import html
+        parts = ["<div class='metaweave-result'><table><tr><th>table</th><th>rows</th></tr>"]
+        for name, table in self.items():
+            parts.append(f"<tr><td>{html.escape(name)}</td><td>{len(table)}</td></tr>")
+        parts.append("</table>")
+        lines = self._summary_lines()
+        if lines:
+            parts.append("<ul>" + "".join(f"<li>{html.escape(line)}</li>" for line in lines) +
+                         "</ul>")
+        if self.files:
+            parts.append("<p>files written:</p><ul>" +
+                         "".join(f"<li>{html.escape(str(f))}</li>" for f in self.files) + "</ul>")
+        parts.append("</div>")
+        return "".join(parts)
+
 
 # ---------------------------------------------------------------------------------------------
 # Running a command

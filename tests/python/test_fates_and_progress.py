@@ -62,3 +62,13 @@ def test_ctrl_c_says_how_far_the_run_came():
 
     with pytest.raises(KeyboardInterrupt, match=r"^stopped: \d+ of 40 pages read"):
         metaweave.lookup("hmdb", ids, demo=True, rate={"hmdb": 2}, progress=progress)
+
+
+def test_the_result_shows_what_it_holds_and_what_befell_the_list():
+    result = metaweave.lookup("hmdb", ["HMDB0000122", "HMDB9999999"], demo=True, frames=False,
+                              progress=False)
+    shown = result._repr_html_()
+    assert "<td>Geninfo_ids.csv</td><td>2</td>" in shown
+    assert "2 accessions: 1 read, 1 not found" in shown
+    assert "not found: HMDB9999999" in shown
+    assert repr(result).startswith("<metaweave.Result: Geninfo_ids.csv (2 rows), ")
