@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -613,6 +614,17 @@ class GuiTest : public QObject {
     const std::string saved = testing::read_text(*dir_ / "out" / "Search.csv");
     QVERIFY(saved.find("\nHMDB0000002,") != std::string::npos);
     QCOMPARE(test_hooks::shown_messages().back().title, QString("Result"));
+
+    // A run refused after it (an IDs file without its column): the window no longer shows the
+    // earlier run's "Done".
+    const std::filesystem::path other = *dir_ / "other.csv";
+    std::ofstream(other) << "Accession\nHMDB0000122\n";
+    test_hooks::set_next_file(QString::fromStdString(other.string()));
+    button(window, "Search using IDs")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
+    QTRY_COMPARE(test_hooks::shown_messages().back().title, QString("Error"));
+    QTRY_COMPARE(window->status_text(), QString());
+    QCOMPARE(window->progress_value(), 0);
     dialog->close();
   }
 
