@@ -136,9 +136,14 @@ std::string stop_text(const std::optional<RunPages>& pages) {
 }
 
 // The records of a CSV file written by the run, its header left out: its line breaks outside
-// quoted fields. Nothing for a file that is no table.
+// quoted fields. Nothing for a file that is no table, nor for one so large that reading it
+// again would cost the end of the run seconds (a long list's Pathways_ file: gigabytes).
 std::optional<std::size_t> rows_of(const std::filesystem::path& file) {
-  if (file.extension() != ".csv") return std::nullopt;
+  constexpr std::uintmax_t kLargestCounted = std::uintmax_t{256} << 20;
+  std::error_code error;
+  if (file.extension() != ".csv" || std::filesystem::file_size(file, error) > kLargestCounted ||
+      error)
+    return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::size_t lines = 0;
