@@ -17,6 +17,7 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
   const bool interactive = &terminal.err == &std::cerr && ::isatty(STDERR_FILENO);
   TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
                     std::move(answers.ids_file), std::move(answers.form), terminal.observer);
+  host.set_run_title(run_title(entry));
   switch (entry.run(host)) {
     case RunOutcome::Done: {
       host.print_end_summary();

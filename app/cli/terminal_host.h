@@ -51,6 +51,9 @@ class TerminalHost : public RunHost {
   std::size_t unwritten_count() const;
   /// Kept for the end summary.
   void ended(const RunEnd& end) override;
+  /// The run in the user's words, from its row.
+  void set_run_title(std::string title) { title_ = std::move(title); }
+  std::string run_title() const override { return title_; }
   /// The end of the run, once it is done: the folder, each file with its rows (their count
   /// alone past ten), the accessions' fates and the list of those not read.
   void print_end_summary();
@@ -82,6 +85,7 @@ class TerminalHost : public RunHost {
   std::size_t notices_ = 0;
   std::size_t unwritten_ = 0;
   std::optional<RunEnd> end_;
+  std::string title_;
   std::size_t printed_done_ = 0;
   std::chrono::steady_clock::time_point printed_at_{};
 };

@@ -20,9 +20,11 @@ void add_run_actions(const DialogDesign& design, FormDialog::Actions& actions) {
     std::vector<std::string> charts;
     for (const std::string& file : run->files)
       if (file.ends_with(".png")) charts.push_back(file);
-    actions[item.text] = [companion = run->companion, charts](FormDialog& dialog) {
+    actions[item.text] = [companion = run->companion, charts,
+                          title = run_title(*run)](FormDialog& dialog) {
       if (!dialog.panel()) return;
       auto host = std::make_shared<GuiRunHost>(dialog.panel(), &dialog);
+      host->set_run_title(title);
       if (!charts.empty()) host->offer_charts_after_result(charts);
       companion(std::move(host));
     };

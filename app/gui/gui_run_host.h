@@ -55,6 +55,9 @@ class GuiRunHost : public RunHost {
   /// The status line says how far the run came and how to go on.
   void stopped(const std::string& run, const std::string& why,
                const std::string& progress) override;
+  /// The run in the user's words, from its row: the window or dialog that starts it says.
+  void set_run_title(std::string title) { title_ = std::move(title); }
+  std::string run_title() const override { return title_; }
   /// Set by the window's Stop button, and when the window closes.
   const std::atomic<bool>* stop_flag() const override { return stop_.get(); }
 
@@ -66,7 +69,8 @@ class GuiRunHost : public RunHost {
   QPointer<QWidget> dialog_;
   std::shared_ptr<std::atomic<bool>> alive_;
   std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<int> run_;    // the panel's number of this run, set on the UI thread
+  std::shared_ptr<int> run_;
+  std::string title_;           // the panel's number of this run, set on the UI thread
   std::string result_details_;  // the run's own thread only
   std::string result_summary_;  // the run's own thread only
   std::vector<std::string> chart_files_;

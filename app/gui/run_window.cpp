@@ -43,7 +43,11 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent) : QWidget(pare
     const std::string window = design.object_name.toStdString();
     if (const RunEntry* run = run_started_by(window, b.text.toStdString())) {
       const RunCompanion companion = run->companion;
-      connect(button, &QPushButton::clicked, this, [this, companion] { companion(make_host()); });
+      connect(button, &QPushButton::clicked, this, [this, companion, title = run_title(*run)] {
+        auto host = std::make_shared<GuiRunHost>(panel_);
+        host->set_run_title(title);
+        companion(std::move(host));
+      });
     } else if (b.opens) {
       auto opens = b.opens;
       connect(button, &QPushButton::clicked, this, [this, opens] { opens(*this); });

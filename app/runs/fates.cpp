@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/runs/run_notices.h"
+#include "app/runs/counted.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 #include "clients/core/sites.h"

@@ -36,6 +36,9 @@ struct RunEntry {
       command;                // the metaweave-cli subcommand and its database: {"lookup", "hmdb"}
   const char* database = "";  // "HMDB", or "all databases"
   std::vector<std::string> files;  // in the order written; kIdsFileName stands for the IDs file
+  /// For a run started from a dialog: the window's button that opens the dialog ("Searching by
+  /// query"), which names the run where the dialog's own button ("Run") says nothing.
+  const char* opened_by = "";
 };
 
 /// A row's first three cells from the run function alone: its name, the function and its

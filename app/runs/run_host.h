@@ -106,6 +106,9 @@ struct RunHost {
                        const std::string& progress) {
     failed(run + " stopped (" + why + "): " + progress);
   }
+  /// The run in the user's words ("Search using IDs (HMDB)"), as the front end that started it
+  /// knows it from the run's row; empty: the frame names the run by its function's name.
+  virtual std::string run_title() const { return {}; }
   /// Turned true when the run is to stop: the frame then cuts its requests under way too.
   virtual const std::atomic<bool>* stop_flag() const { return nullptr; }
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the

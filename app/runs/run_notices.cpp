@@ -7,17 +7,6 @@
 
 namespace metaweave {
 
-std::string counted(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
 namespace {
 
 std::string time_left(std::chrono::seconds left) {

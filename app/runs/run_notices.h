@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/runs/counted.h"
 #include "app/runs/run_host.h"
 #include "clients/core/page_source.h"
 
 namespace metaweave {
-
-/// "2,000": a count with its thousands set apart.
-std::string counted(std::size_t n);
 
 /// One line per accession among the pages laid out otherwise, in the order first met: what
 /// differed and which files' rows may be misplaced ("HMDB0000002: 4 tables, not 8: its rows in

@@ -33,33 +33,14 @@ const RunEntry* run_for_command(const std::vector<std::string>& command) {
   return nullptr;
 }
 
-namespace {
-
-// The window button that opens each subcommand's dialog, for the runs started from a dialog:
-// the dialog's own button ("Run", "Search") says nothing of which run it was.
-constexpr std::pair<std::string_view, std::string_view> kDialogOpeners[] = {
-    {"search", "Searching by query"},
-    {"mass", "Search by MW"},
-    {"ms", "MSS"},
-    {"msms", "TMSS"},
-    {"visualize", "Visualize"},
-    {"smpdb", "Get SMPDB pathway"},
-    {"respect", "Searching by Keywords"}};
-
-}  // namespace
+std::string run_title(const RunEntry& entry) {
+  const std::string words = *entry.opened_by ? entry.opened_by : entry.button;
+  return words + " (" + entry.database + ")";
+}
 
 std::string run_title(std::string_view name) {
-  for (const RunEntry& entry : run_table()) {
-    if (entry.name != name) continue;
-    std::string words = entry.button;
-    const bool from_window = std::string_view(entry.started_from).substr(0, 4) == "GUI_";
-    if (!from_window && !entry.command.empty())
-      for (const auto& [command, opener] : kDialogOpeners)
-        if (entry.command.front() == command) words = opener;
-    if (entry.command == std::vector<std::string>{"search", "all"})
-      words = "Search using Metabolic Name";
-    return words + " (" + entry.database + ")";
-  }
+  for (const RunEntry& entry : run_table())
+    if (entry.name == name) return run_title(entry);
   return std::string(name);
 }
 

@@ -25,6 +25,8 @@ const RunEntry* run_for_command(const std::vector<std::string>& command);
 /// (HMDB)", "Search by MW (LMDB)", "Draw peaks (ReSpect)". The name itself for a run the
 /// table does not hold.
 std::string run_title(std::string_view name);
+/// The same, of the row itself.
+std::string run_title(const RunEntry& entry);
 
 /// `file` of a row with the IDs file's base name put in.
 std::string file_written(const std::string& file, const std::string& ids_file_name);

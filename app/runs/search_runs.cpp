@@ -149,28 +149,30 @@ METAWEAVE_RUN_COMPANION(ChemQuery_T3DB_run)
 std::vector<RunEntry> search_run_entries() {
   const auto row = [](const char* name, RunFunction run, RunCompanion companion, const char* dialog,
                       const char* button, std::vector<std::string> command, const char* database,
-                      const char* file) {
-    return RunEntry{name, run, companion, dialog, button, std::move(command), database, {file}};
+                      const char* file, const char* opened_by) {
+    return RunEntry{name,     run,    companion, dialog, button, std::move(command),
+                    database, {file}, opened_by};
   };
   return {
       row(METAWEAVE_RUN(SearchUsingQuery_all_database), "tesxt_toplevel_all", "Search",
-          {"search", "all"}, "all databases", "txtsearch_Metaweave.csv"),
+          {"search", "all"}, "all databases", "txtsearch_Metaweave.csv",
+          "Search using Metabolic Name"),
       row(METAWEAVE_RUN(SearchUsingQuery_HMDB), "search_toplevel_hmdb", "Run", {"search", "hmdb"},
-          "HMDB", "Search.csv"),
+          "HMDB", "Search.csv", "Searching by query"),
       row(METAWEAVE_RUN(SearchUsingQuery_LMDB), "search_toplevel_lmdb", "Run", {"search", "lmdb"},
-          "LMDB", "txtsearch.csv"),
+          "LMDB", "txtsearch.csv", "Searching by query"),
       row(METAWEAVE_RUN(SearchUsingQuery_YMDB), "search_toplevel_ymdb", "Run", {"search", "ymdb"},
-          "YMDB", "txtsearch.csv"),
+          "YMDB", "txtsearch.csv", "Searching by query"),
       row(METAWEAVE_RUN(SearchUsingQuery_T3DB), "search_toplevel_t3db", "Run", {"search", "t3db"},
-          "T3DB", "txtsearch.csv"),
+          "T3DB", "txtsearch.csv", "Searching by query"),
       row(METAWEAVE_RUN(ChemQuery_HMBB_run), "ChemQuery_toplevel_hmdb", "Run", {"mass", "hmdb"},
-          "HMDB", "ChemQuery.csv"),
+          "HMDB", "ChemQuery.csv", "Search by MW"),
       row(METAWEAVE_RUN(ChemQuery_LMBB_run), "ChemQuery_toplevel_lmdb", "Run", {"mass", "lmdb"},
-          "LMDB", "ChemQuery.csv"),
+          "LMDB", "ChemQuery.csv", "Search by MW"),
       row(METAWEAVE_RUN(ChemQuery_YMDB_run), "ChemQuery_toplevel_ymdb", "Run", {"mass", "ymdb"},
-          "YMDB", "ChemQuery.csv"),
+          "YMDB", "ChemQuery.csv", "Search by MW"),
       row(METAWEAVE_RUN(ChemQuery_T3DB_run), "ChemQuery_toplevel_t3db", "Run", {"mass", "t3db"},
-          "T3DB", "ChemQuery.csv"),
+          "T3DB", "ChemQuery.csv", "Search by MW"),
   };
 }
 

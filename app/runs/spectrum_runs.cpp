@@ -154,7 +154,8 @@ std::vector<RunEntry> spectrum_run_entries() {
     std::string db = database;
     std::transform(db.begin(), db.end(), db.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    return RunEntry{name, run, companion, dialog, "Run", {command, db}, database, {file}};
+    const char* opened_by = std::string_view(command) == "ms" ? "MSS" : "TMSS";
+    return RunEntry{name, run, companion, dialog, "Run", {command, db}, database, {file}, opened_by};
   };
   return {
       row(METAWEAVE_RUN(LCMS_run_HMDB), "LCMS_toplevel_hmdb", "ms", "HMDB",

@@ -10,7 +10,6 @@
 #include "app/runs/run_pages.h"
 #include "app/runs/run_record.h"
 #include "app/runs/run_settings.h"
-#include "app/runs/run_table.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 #include "clients/core/http.h"
@@ -115,6 +114,12 @@ std::size_t report_notices(RunHost& host, const RunPages& pages, std::size_t rep
   return lines.size();
 }
 
+// The run in the user's words, as the front end names it, else by its function's name.
+std::string title_of(const TaskStart& start, const RunHost& host) {
+  std::string title = host.run_title();
+  return title.empty() ? std::string(start.name) : title;
+}
+
 // "PR010006.png, PR010007.png": the first ten names, then how many more.
 std::string names_of(const std::vector<std::string>& files) {
   constexpr std::size_t kNamed = 10;
@@ -163,7 +168,7 @@ std::optional<std::size_t> rows_of(const std::filesystem::path& file) {
 RunEnd end_of(const TaskStart& start, TaskContext& task, const RunPages& pages,
               const std::vector<std::string>& unwritten) {
   RunEnd end;
-  end.run = run_title(start.name);
+  end.run = title_of(start, task.host);
   end.folder = task.folder;
   end.unwritten = unwritten;
   // A section's box names the files written since the box before.
@@ -195,7 +200,7 @@ RunEnd end_of(const TaskStart& start, TaskContext& task, const RunPages& pages,
 std::string summary_of(const TaskStart& start, const TaskContext& task, std::size_t gaps,
                        std::size_t notices, const std::vector<std::string>& unwritten,
                        const RunEnd& end) {
-  std::string text = run_title(start.name) + ": ";
+  std::string text = title_of(start, task.host) + ": ";
   if (gaps)
     text += counted(gaps) + (gaps == 1 ? " page" : " pages") + " could not be read";
   else if (!unwritten.empty())
@@ -265,6 +270,7 @@ class WatchedHost : public RunHost {
     host_.stopped(run, why, progress);
   }
   const std::atomic<bool>* stop_flag() const override { return host_.stop_flag(); }
+  std::string run_title() const override { return host_.run_title(); }
 
  private:
   RunHost& host_;
@@ -381,20 +387,20 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
       return RunOutcome::Rejected;
     }
     try {
-      host.failed(run_title(start.name) + " failed: " + e.what());
+      host.failed(title_of(start, host) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;
   } catch (const RunAborted& e) {
     // The window is gone, or the caller stopped the run: no box, but the word of how to go on.
     try {
-      host.stopped(std::string(start.name), e.what(), stop_text(pages));
+      host.stopped(title_of(start, host), e.what(), stop_text(pages));
     } catch (...) {
     }
     return RunOutcome::Failed;
   } catch (const std::exception& e) {
     try {
-      host.failed(run_title(start.name) + " failed: " + e.what());
+      host.failed(title_of(start, host) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;

@@ -1167,6 +1167,29 @@ class GuiTest : public QObject {
     QCOMPARE(test_hooks::questions_asked().size(), std::size_t(2));
   }
 
+  // A run started from a dialog is named after the window's button that opens the dialog: that
+  // button stands in the run's row, and it opens that dialog.
+  void theButtonARowNamesOpensItsDialog() {
+    int checked = 0;
+    for (const RunEntry& entry : run_table()) {
+      if (!*entry.opened_by) continue;
+      bool opens = false;
+      for (const WindowDesign& design : window_designs())
+        for (const WindowButton& b : design.buttons) {
+          if (b.text != entry.opened_by || !b.opens || opens) continue;
+          QPointer<RunWindow> window = new RunWindow(design);
+          window->show();
+          button(window, b.text)->click();
+          opens = !windows_named(entry.started_from).empty();
+          for (QWidget* dialog : windows_named(entry.started_from)) dialog->close();
+          window->close();
+        }
+      QVERIFY2(opens, entry.name);
+      ++checked;
+    }
+    QVERIFY(checked > 0);  // the rows of the dialogs were there to check
+  }
+
   void allDatabasesLookupWritesItsFile() {
     set_output_folder((*dir_ / "out").string());
     test_hooks::set_next_file(ids_);

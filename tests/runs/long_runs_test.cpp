@@ -11,6 +11,7 @@
 #include "app/runs/run_notices.h"
 #include "app/runs/run_record.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/run_table.h"
 #include "clients/core/page_store.h"
 #include "clients/core/sites.h"
 #include "tests/support/run_tests.h"
@@ -204,6 +205,7 @@ TEST_F(LongRuns, TheBarMovesWithThePagesAcrossTheRunAndNeverBack) {
 
 TEST_F(LongRuns, APageWithFewerTablesIsANoticeNamingTheFilesNotAGap) {
   RecordingHost host;
+  host.set_run_title(run_title("SearchUsingID_HMDB"));  // as the front ends give it
   run(SearchUsingID_HMDB, "IDs_HMDB\nHMDB0000122\nHMDB0000002\n", RunSettings{}, &host);
   EXPECT_TRUE(host.gaps().empty());
   EXPECT_TRUE(host.unreadable().empty());  // nothing named as unread while the run goes

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/runs/run_table.h"
 #include "charts/figure/fonts.h"
 #include "tests/support/run_tests.h"
 
@@ -25,6 +26,9 @@ class RespectRuns : public testing::SampleSitesTest {
   Outcome run(RunOutcome (*run)(RunHost&), const std::string& ids, Form form = {},
               const std::string& ids_name = "ids.csv") {
     RecordingHost host(out.path().string());
+    // The title a front end gives from the run's row.
+    for (const RunEntry& entry : run_table())
+      if (entry.run == run) host.set_run_title(run_title(entry));
     if (!ids.empty()) host.answer_files({dir.write(ids_name, ids).string()});
     host.answer_form(std::move(form));
     EXPECT_EQ(run(host), RunOutcome::Done);
@@ -145,6 +149,7 @@ TEST_F(RespectRuns, DrawingPeaksFromASiteThatCannotBeReachedFailsWritingNothing)
   unreachable.respect = "http://127.0.0.1:1/respect";  // nothing listens there
   set_sites(unreachable);
   RecordingHost host(out.path().string());
+  host.set_run_title(run_title("Draw_peak_respectDB"));
   host.answer_files({dir.write("ids.csv", "IDs_respectDB\nPM013507\n").string()});
   host.answer_form(Form().text(kDpiField, "20"));
   EXPECT_EQ(Draw_peak_respectDB(host), RunOutcome::Failed);

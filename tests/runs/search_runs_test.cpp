@@ -117,6 +117,7 @@ TEST_F(SearchRuns, ASearchThatFoundMoreThanItsFirstPageSaysSo) {
 
   // A search without a hit reads no entry page, and its summary says it found nothing.
   RecordingHost none(out.path().string());
+  none.set_run_title(run_title("SearchUsingQuery_HMDB"));
   none.answer_form(Form().text(kQueryField, "unobtainium").choice(kSearchKindField, 1));
   ASSERT_EQ(SearchUsingQuery_HMDB(none), RunOutcome::Done);
   EXPECT_TRUE(none.notes().empty());

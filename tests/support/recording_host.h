@@ -106,6 +106,15 @@ class RecordingHost : public RunHost {
     std::lock_guard lock(mutex_);
     return notices_;
   }
+  /// The run in the user's words, as a front end would give it from the run's row.
+  void set_run_title(std::string title) {
+    std::lock_guard lock(mutex_);
+    title_ = std::move(title);
+  }
+  std::string run_title() const override {
+    std::lock_guard lock(mutex_);
+    return title_;
+  }
   /// Kept apart from the events too.
   void unwritten(const std::vector<std::string>& files) override {
     std::lock_guard lock(mutex_);
@@ -204,6 +213,7 @@ class RecordingHost : public RunHost {
   std::vector<std::string> notices_;
   std::string summary_;
   std::vector<std::string> unwritten_;
+  std::string title_;
   std::deque<std::optional<std::string>> file_answers_;
   std::vector<std::string> events_;
   std::set<std::string> seen_;
