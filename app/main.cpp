@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "app/demo/demo_mode.h"
 #include "app/gui/main_window.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/runs_under_way.h"
 #include "charts/figure/qt_runtime_folder.h"
 #include "clients/core/version.h"
 
@@ -68,6 +70,21 @@ bool has_display_or_platform(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// Serves the runs' last reports until none is under way, at most `limit`; true when none is.
+bool end_runs_under_way(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!metaweave::runs_under_way().empty()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    metaweave::wait_until_no_runs(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (answered_without_window(argc, argv)) return 0;
   if (!has_display_or_platform(argc, argv)) {
@@ -107,10 +124,16 @@ int main(int argc, char** argv) {
   if (demo) window.show_demo_notice(QString::fromStdString(metaweave::demo_ids_file()));
   window.show();
   const int code = QApplication::exec();
-  // Runs still under way stop where they are: their worker threads must not outlive the objects
-  // that destructors would take down under them. Every file they wrote is complete, since
-  // files are only ever renamed into place whole.
-  std::cout.flush();
-  std::cerr.flush();
-  std::quick_exit(code);
+  // The windows are closed, so their runs were told to stop and their requests cut: they end at
+  // their next report. They are let end (their last reports served here) before the program
+  // does, so that no destructor takes anything down under a live thread.
+  if (!end_runs_under_way(std::chrono::seconds(15))) {
+    // A run that does not end (a request that ignores its stop): it stops where it is. Every
+    // file it wrote is complete, since files are only ever renamed into place whole.
+    std::cerr << "Metaweave: a run under way did not stop; ending without waiting for it"
+              << std::endl;
+    std::cout.flush();
+    std::quick_exit(code);
+  }
+  return code;
 }

@@ -58,7 +58,7 @@ RunWindow::RunWindow(const WindowDesign& design, QWidget* parent) : QWidget(pare
     grid->addWidget(button, b.row, b.column);
   }
 
-  panel_->label()->setContentsMargins(design.status.margins);
+  panel_->set_label_margins(design.status.margins);
   grid->addWidget(panel_->label(), design.status.row, design.status.column, design.status.anchor);
   panel_->bar_cell()->setContentsMargins(design.progress.margins);
   grid->addWidget(panel_->bar_cell(), design.progress.row, design.progress.column,

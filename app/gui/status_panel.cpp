@@ -98,6 +98,12 @@ int StatusPanel::progress_value() const {
   return bar_->value();
 }
 
+void StatusPanel::set_label_margins(const QMargins& margins) {
+  label_->setContentsMargins(margins);
+  label_->setMinimumHeight(2 * QFontMetrics(label_->font()).lineSpacing() + 4 + margins.top() +
+                           margins.bottom());
+}
+
 int StatusPanel::begin_run(std::shared_ptr<std::atomic<bool>> stop) {
   const int run = next_run_++;
   // A new run starts from what the window shows until it says otherwise.

@@ -29,6 +29,8 @@ class StatusPanel : public QObject {
   ~StatusPanel() override;
 
   QLabel* label() const { return label_; }
+  /// The label's margins, with room kept for its two lines inside them.
+  void set_label_margins(const QMargins& margins);
   QProgressBar* bar() const { return bar_; }
   /// The bar with the Stop button beside it, for the bar's cell of the owner's layout. The
   /// button shows while a run of this panel is under way; its room is kept when it is hidden,

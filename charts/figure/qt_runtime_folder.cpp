@@ -16,7 +16,8 @@ void give_qt_a_runtime_folder() {
   static std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/metaweave-run-XXXXXX";
   if (::mkdtemp(folder.data()) == nullptr) return;  // then Qt warns, as it would have
   ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  // The desktop program ends with std::quick_exit, which runs no std::atexit handler.
+  // The desktop program may end with std::quick_exit (a run that would not stop), which runs no
+  // std::atexit handler.
   std::atexit([] { ::rmdir(folder.c_str()); });
   std::at_quick_exit([] { ::rmdir(folder.c_str()); });
 }
