@@ -255,8 +255,27 @@ class Result(dict):
         if self.files:
             parts.append("<p>files written:</p><ul>" +
                          "".join(f"<li>{html.escape(str(f))}</li>" for f in self.files) + "</ul>")
+            parts += self._charts_html()
         parts.append("</div>")
         return "".join(parts)
+
+    # A chart run's charts under the cell: the first few, each shown at a notebook's width (a
+    # 600-dpi chart is megabytes, and a notebook keeps what it shows).
+    _CHARTS_SHOWN = 12
+
+    def _charts_html(self) -> list[str]:
+        import base64
+        import html
+        shown = []
+        for path in [f for f in self.files if str(f).lower().endswith(".png")][:self._CHARTS_SHOWN]:
+            try:
+                data = base64.b64encode(_Path(path).read_bytes()).decode("ascii")
+            except OSError:
+                continue
+            name = html.escape(_Path(path).name)
+            shown.append(f"<figure><img src='data:image/png;base64,{data}' alt='{name}' "
+                         f"style='max-width:640px'><figcaption>{name}</figcaption></figure>")
+        return shown
 
 
 # ---------------------------------------------------------------------------------------------

@@ -72,3 +72,11 @@ def test_the_result_shows_what_it_holds_and_what_befell_the_list():
     assert "2 accessions: 1 read, 1 not found" in shown
     assert "not found: HMDB9999999" in shown
     assert repr(result).startswith("<metaweave.Result: Geninfo_ids.csv (2 rows), ")
+
+
+def test_a_chart_runs_result_shows_its_charts_under_the_cell(tmp_path):
+    result = metaweave.visualize("lmdb", ["LMDB00001"], tmp_path / "charts", dpi=20, demo=True,
+                                 progress=False)
+    shown = result._repr_html_()
+    assert "<img src='data:image/png;base64," in shown
+    assert "<figcaption>BioTissloc.png</figcaption>" in shown
