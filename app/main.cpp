@@ -80,7 +80,8 @@ bool end_runs_under_way(std::chrono::milliseconds limit) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     metaweave::wait_until_no_runs(std::chrono::milliseconds(50));
   }
-  return true;
+  // None is under way: their threads are joined, and none outlives the program's objects.
+  return metaweave::join_run_threads(std::chrono::milliseconds(0));
 }
 
 }  // namespace

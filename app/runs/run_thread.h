@@ -11,17 +11,18 @@ namespace metaweave {
 
 /// Starts `run(*host)` on a new thread and returns at once; the run is under way (registered
 /// under `name`) from before this returns until its thread ends. The thread keeps the host
-/// alive until then.
+/// alive until then, and is owned by the process's run threads (see own_run_thread), which
+/// join it: none is left running unseen when the program ends.
 template <typename Run>
 void start_run_thread(const char* name, Run run, std::shared_ptr<RunHost> host) {
   auto under_way = std::make_shared<RunUnderWay>(name);
-  std::thread([run, host = std::move(host), under_way = std::move(under_way)]() mutable {
+  own_run_thread([run, host = std::move(host), under_way = std::move(under_way)]() mutable {
     run(*host);
     // The host goes before the registration, so that whoever waits for the run to end finds
     // its host released too.
     host.reset();
     under_way.reset();
-  }).detach();
+  });
 }
 
 }  // namespace metaweave

@@ -4,6 +4,7 @@
 // wait until runs have ended instead of guessing how long they take.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ std::vector<std::string> runs_under_way();
 
 /// Waits until no run is under way, at most `limit`; true when none is.
 bool wait_until_no_runs(std::chrono::milliseconds limit);
+
+/// Runs `body` on a thread that the process's run threads own: threads that have ended are
+/// joined as later ones start, and join_run_threads() joins the rest.
+void own_run_thread(std::function<void()> body);
+/// Joins the run threads once no run is under way (at most `limit` of waiting for that); true
+/// when every one is joined. For the program's end, after its windows told their runs to stop.
+bool join_run_threads(std::chrono::milliseconds limit);
 
 /// Registers a run for the life of this object.
 class RunUnderWay {

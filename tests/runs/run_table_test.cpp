@@ -81,5 +81,22 @@ TEST_F(RunTable, ACompanionsRunIsUnderWayUntilItsThreadEnds) {
   EXPECT_TRUE(runs_under_way().empty());
 }
 
+// The companions' threads are owned: the program's end joins them, once their runs have ended,
+// and never while one is under way.
+TEST_F(RunTable, TheRunThreadsAreJoinedOnceTheirRunsHaveEnded) {
+  TempDir out;
+  auto held = std::make_shared<RecordingHost>(out.path().string());
+  held->hold_chooser();
+  auto quick = std::make_shared<RecordingHost>(out.path().string());
+  run_for_command({"lookup", "hmdb"})->companion(held);
+  run_for_command({"lookup", "t3db"})->companion(quick);  // its chooser is cancelled at once
+  ASSERT_TRUE(held->wait_for_event("chooser"));
+  EXPECT_FALSE(join_run_threads(std::chrono::milliseconds(100)));  // one is under way
+  held->release_chooser();
+  EXPECT_TRUE(join_run_threads(std::chrono::seconds(30)));
+  EXPECT_TRUE(runs_under_way().empty());
+  EXPECT_TRUE(join_run_threads(std::chrono::milliseconds(0)));  // nothing left to join
+}
+
 }  // namespace
 }  // namespace metaweave
