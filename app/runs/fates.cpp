@@ -14,7 +14,7 @@ namespace {
 
 Fate fate_of(const UnreadablePage& page) {
   if (page.trouble == PageTrouble::Layout) return Fate::Layout;
-  return page.http_status == 404 || page.http_status == 410 ? Fate::NotFound : Fate::Unreadable;
+  return not_held(page) ? Fate::NotFound : Fate::Unreadable;
 }
 
 int weight(Fate fate) {
@@ -47,6 +47,10 @@ std::string database_of(const std::string& url) {
 }
 
 }  // namespace
+
+bool not_held(const UnreadablePage& page) {
+  return page.http_status == 404 || page.http_status == 410;
+}
 
 const char* fate_text(Fate fate) {
   switch (fate) {

@@ -25,6 +25,9 @@ struct AccessionFate {
   std::string reason;  // what befell the page; empty when read
 };
 
+/// A page whose failure is the site's answer that it holds no such entry (404, 410), not a gap.
+bool not_held(const UnreadablePage& page);
+
 /// Whether the result lacks the accession: not found, or not read.
 inline bool lacking(Fate fate) {
   return fate == Fate::NotFound || fate == Fate::Unreadable;

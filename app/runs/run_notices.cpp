@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/runs/run_record.h"
+#include "app/runs/fates.h"
 
 namespace metaweave {
 

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <map>
 
+#include "app/runs/fates.h"
 #include "clients/core/address_mask.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/version.h"
@@ -54,10 +55,6 @@ std::string iso_time(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-bool not_held(const UnreadablePage& page) {
-  return page.http_status == 404 || page.http_status == 410;
-}
-
 std::string record_json(const RunRecord& record) {
   std::string out = "{\n";
   out += "  \"program\": \"Metaweave\",\n";
@@ -86,33 +83,27 @@ std::string record_json(const RunRecord& record) {
   out += "  \"pages\": {\"from_network\": " + std::to_string(from_network) +
          ", \"from_store\": " + std::to_string(from_store) + "},\n";
 
-  // An accession's fate: the worst that befell any of its pages (a page that could not be
-  // read is worse than the site's answer that it holds none, which is worse than a layout).
-  const auto weight = [](const UnreadablePage& page) {
-    return page.trouble == PageTrouble::Layout ? 0 : not_held(page) ? 1 : 2;
-  };
-  std::map<std::string, const UnreadablePage*> worst;
-  for (const UnreadablePage& page : record.unreadable) {
-    auto& seen = worst[page.accession];
-    if (!seen || weight(page) > weight(*seen)) seen = &page;
-  }
+  // Each listed accession's fate, as the run's end tells it; the record keeps its own words.
+  std::map<std::string, AccessionFate> fates;
+  for (AccessionFate& f : accession_fates(record.accessions, record.unreadable))
+    fates.emplace(f.accession, std::move(f));
   out += "  \"accessions\": [";
   for (std::size_t i = 0; i < record.accessions.size(); ++i) {
     const std::string& accession = record.accessions[i];
     out += i ? ",\n    " : "\n    ";
     out += "{\"accession\": " + quoted(accession);
-    auto it = worst.find(accession);
-    if (it == worst.end()) {
+    auto it = fates.find(accession);
+    if (it == fates.end() || it->second.fate == Fate::Read) {
       out += ", \"fate\": \"read\"}";
       continue;
     }
-    const int fate = weight(*it->second);
+    const AccessionFate& f = it->second;
     out += std::string(", \"fate\": \"") +
-           (fate == 0   ? "read, laid out otherwise"
-            : fate == 1 ? "not found"
-                        : "unreadable") +
-           "\", \"status\": " + std::to_string(it->second->http_status) +
-           ", \"reason\": " + quoted(it->second->reason) + "}";
+           (f.fate == Fate::Layout     ? "read, laid out otherwise"
+            : f.fate == Fate::NotFound ? "not found"
+                                       : "unreadable") +
+           "\", \"status\": " + std::to_string(f.http_status) +
+           ", \"reason\": " + quoted(f.reason) + "}";
   }
   out += record.accessions.empty() ? "]\n" : "\n  ]\n";
   // A record is kept and shared: no login in a site's address may be in it.

@@ -29,7 +29,5 @@ std::string record_json(const RunRecord& record);
 /// Writes the record to `path`, whole.
 void write_record(const RunRecord& record, const std::filesystem::path& path);
 
-/// A page whose failure is the site's answer that it holds no such entry (404, 410), not a gap.
-bool not_held(const UnreadablePage& page);
 
 }  // namespace metaweave

@@ -51,6 +51,7 @@ import shutil as _shutil
 import sys as _sys
 import tempfile as _tempfile
 import threading as _threading
+import time as _time
 from pathlib import Path as _Path
 from typing import NamedTuple, Optional, Sequence, Union
 
@@ -368,8 +369,7 @@ class _ShownProgress:
             if message != self._message:
                 self._bar.set_description_str(message, refresh=True)
         else:
-            import time
-            now = time.monotonic()
+            now = _time.monotonic()
             if now - self._said >= self._EVERY:
                 self._print(percent, message)
                 self._said = now
