@@ -16,7 +16,7 @@
 
 #include "app/demo/demo_mode.h"
 #include "app/gui/main_window.h"
-#include "app/runs/run_settings.h"
+#include "app/gui/menu_settings.h"
 #include "app/runs/runs_under_way.h"
 #include "charts/figure/qt_runtime_folder.h"
 #include "clients/core/version.h"
@@ -113,11 +113,8 @@ int main(int argc, char** argv) {
       }
       std::cerr << "Demo mode: sample sites at " << demo->base() << "; sample IDs file "
                 << metaweave::demo_ids_file() << std::endl;
-      // The sample sites answer on a new port at every start: their pages would never be
-      // asked for again, so none are kept in the user's cache folder.
-      metaweave::RunSettings settings = metaweave::run_settings();
-      settings.store_folder.reset();
-      metaweave::set_run_settings(settings);
+      // The windows' runs read them, and keep no pages in the user's cache folder.
+      metaweave::gui::use_demo_sites(demo->sites());
     }
   }
 

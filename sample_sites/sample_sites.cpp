@@ -283,10 +283,6 @@ Sites Server::sites() const {
   return s;
 }
 
-void Server::point_settings_here() const {
-  set_sites(sites());
-}
-
 std::vector<std::string> Server::requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->log;

@@ -58,8 +58,6 @@ class Server {
   /// Each site under its own prefix: base() + "/hmdb", "/lmdb", "/ymdb", "/t3db", "/smpdb",
   /// "/kegg", "/respect"; no home page, so that "About..." shows its own box.
   Sites sites() const;
-  /// set_sites(sites()).
-  void point_settings_here() const;
 
   /// Every request received, as "path?query" (or "path"), in the order they arrived.
   std::vector<std::string> requests() const;

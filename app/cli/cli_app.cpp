@@ -73,21 +73,28 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const auto chosen = app.get_subcommands();
   if (chosen.empty() || !commands.count(chosen.front())) return kUsage;
 
-  const std::optional<CallSettings> call = call_settings(flags, args, err);
+  std::optional<CallSettings> call = call_settings(flags, args, err);
   if (!call) return kUsage;
   Terminal terminal{out, err, observer};
   // A caller that may stop the run also stops its requests under way.
   std::optional<ScopedRequestStop> stop;
   if (observer) stop.emplace(observer->stop);
   try {
-    const CallSettingsInForce in_force(*call, flags.demo, observer ? &observer->stop : nullptr);
-    if (flags.demo)
-      err << "Demo mode: sample sites at " << in_force.demo_base() << "; sample IDs file "
+    // The demo's sample sites are this call's own: they start with it and stop as it ends.
+    std::optional<DemoSites> demo;
+    if (flags.demo) {
+      demo.emplace();
+      call->run.sites = demo->sites();
+      err << "Demo mode: sample sites at " << demo->base() << "; sample IDs file "
           << demo_ids_file() << "\n";
+    }
+    call->run.sites = with_rates(std::move(call->run.sites), call->rates);
+    // In force on this thread for the call: the commands that read pages here (doctor, tables,
+    // browse) read the call's sites, and a run's host takes the call's settings.
+    const ScopedRunSettings in_force(call->run);
     const int code = commands.at(chosen.front())(terminal);
-    // The demo's sites stop as the last call that uses them ends: they need not wait for our
-    // idle connections.
-    if (flags.demo) close_thread_connections();
+    // The demo's sites stop as the call ends: they need not wait for our idle connections.
+    if (demo) close_thread_connections();
     return code;
   } catch (const std::exception& e) {
     err << "metaweave-cli: " << e.what() << "\n";

@@ -52,9 +52,8 @@ void add_respect_command(CLI::App& app, Commands& commands);
 void add_doctor_command(CLI::App& app, Commands& commands);
 
 /// Parses `argv` and runs the chosen subcommand; `observer`, when given, hears every report of
-/// its run and may stop it. Calls from several threads at once may overlap when their
-/// program-wide flags (--demo, --rate, the page store, ...) are the same; one with other
-/// flags waits for them.
+/// its run and may stop it. Calls from several threads at once go side by side, whatever their
+/// flags: each call's settings are its own.
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             RunObserver* observer = nullptr);
 

@@ -172,7 +172,7 @@ void add_doctor_command(CLI::App& app, Commands& commands) {
     // Offline, no request goes out: the checks read the pages kept from earlier runs, through a
     // run's page source, and a page not kept is one that could not be read. Online they ask the
     // sites themselves, whatever is kept: a kept page says nothing of the site today.
-    if (run_settings().offline) {
+    if (settings_in_scope().offline) {
       terminal.err << "metaweave-cli: offline: checking the pages kept from earlier runs, not "
                       "the sites; run doctor with the network to check the sites\n";
       return with_run_pages(terminal, "doctor", [&] { return run_probes(*sites, terminal); });

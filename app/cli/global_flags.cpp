@@ -1,13 +1,8 @@
 #include "app/cli/global_flags.h"
 
-#include <condition_variable>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
 #include <ostream>
-#include <sstream>
 
-#include "app/demo/demo_mode.h"
 #include "clients/core/error.h"
 
 namespace metaweave::cli {
@@ -34,9 +29,6 @@ std::optional<double> scaled_number(const std::string& text,
   if (factor < 0 || !(value >= 0) || value > most) return std::nullopt;
   return value * factor;
 }
-
-// The run settings as the program has them, not as a call under way put them.
-RunSettings settings_outside_calls();
 
 }  // namespace
 
@@ -109,14 +101,12 @@ void add_global_flags(CLI::App& app, GlobalFlags& flags) {
 
 std::optional<CallSettings> call_settings(const GlobalFlags& flags,
                                           const std::vector<std::string>& args, std::ostream& err) {
-  RunSettings settings;
+  RunSettings settings = settings_in_scope();
   if (!flags.store.empty())
     settings.store_folder = flags.store;
   else if (flags.no_cache || flags.demo)
     // The sample sites answer on a new port at every start: their pages are never asked again.
     settings.store_folder.reset();
-  else  // METAWEAVE_CACHE, or the default
-    settings.store_folder = settings_outside_calls().store_folder;
   if (flags.offline && !settings.store_folder) {
     err << "metaweave-cli: --offline reads the kept pages, and "
         << (flags.no_cache ? "--no-cache keeps none" : "no page store is in use") << "\n";
@@ -154,106 +144,9 @@ std::optional<CallSettings> call_settings(const GlobalFlags& flags,
   return CallSettings{std::move(settings), std::move(site_rates)};
 }
 
-ScopedCallSettings::ScopedCallSettings(const CallSettings& call)
-    : saved_settings_(run_settings()), saved_sites_(current_sites()) {
-  set_run_settings(call.run);
-}
-
-ScopedCallSettings::~ScopedCallSettings() {
-  set_run_settings(saved_settings_);
-  set_sites(saved_sites_);
-}
-
-void ScopedCallSettings::apply_rates(const CallSettings& call) const {
-  Sites sites = current_sites();
-  for (const auto& [site, rate] : call.rates) set_site_rate(sites.rates, site, rate);
-  set_sites(sites);
-}
-
-namespace {
-
-// The settings in force for the calls under way, and what they share.
-struct InForce {
-  std::mutex mutex;
-  std::condition_variable ended;
-  std::string key;  // the flags of the calls under way
-  int calls = 0;
-  std::unique_ptr<ScopedCallSettings> settings;
-  std::unique_ptr<DemoSites> demo;
-};
-
-InForce& in_force() {
-  static InForce state;
-  return state;
-}
-
-// Calls whose settings read the same share them. The command line goes with them where a record
-// is written, since the record names it.
-std::string key_of(const CallSettings& call, bool demo) {
-  const RunSettings& run = call.run;
-  std::ostringstream key;
-  key << demo << '\n'
-      << (run.store_folder ? run.store_folder->string() : std::string("-")) << '\n'
-      << run.offline << run.strict << '\n'
-      << run.store_size_cap << '\n'
-      << run.max_age.count() << '\n'
-      << run.record << (run.record ? run.invocation : std::string()) << '\n';
-  if (run.record_file) key << run.record_file->string();
-  for (const auto& [site, rate] : call.rates) key << '\n' << site << '=' << rate;
-  return key.str();
-}
-
-RunSettings settings_outside_calls() {
-  InForce& state = in_force();
-  std::lock_guard lock(state.mutex);
-  return state.calls > 0 ? state.settings->saved_settings() : run_settings();
-}
-
-// How often a call that waits for its turn looks whether it was stopped.
-constexpr std::chrono::milliseconds kStopPoll{50};
-
-}  // namespace
-
-CallSettingsInForce::CallSettingsInForce(const CallSettings& call, bool demo,
-                                         const std::atomic<bool>* stop) {
-  InForce& state = in_force();
-  std::unique_lock lock(state.mutex);
-  const std::string key = key_of(call, demo);
-  while (
-      !state.ended.wait_for(lock, kStopPoll, [&] { return state.calls == 0 || state.key == key; }))
-    if (stop && stop->load())
-      throw Error("stopped while it waited for the calls with other settings to end");
-  if (state.calls > 0) {
-    ++state.calls;
-    return;
-  }
-  try {
-    state.settings = std::make_unique<ScopedCallSettings>(call);
-    if (demo) state.demo = std::make_unique<DemoSites>();
-    state.settings->apply_rates(call);
-  } catch (...) {
-    state.demo.reset();
-    state.settings.reset();
-    state.ended.notify_all();
-    throw;
-  }
-  state.key = key;
-  state.calls = 1;
-}
-
-CallSettingsInForce::~CallSettingsInForce() {
-  InForce& state = in_force();
-  std::lock_guard lock(state.mutex);
-  if (--state.calls > 0) return;
-  state.demo.reset();
-  state.settings.reset();
-  state.ended.notify_all();
-}
-
-std::string CallSettingsInForce::demo_base() const {
-  InForce& state = in_force();
-  std::lock_guard lock(state.mutex);
-  return state.demo ? state.demo->base() : std::string();
+Sites with_rates(Sites sites, const std::vector<std::pair<std::string, double>>& rates) {
+  for (const auto& [site, rate] : rates) set_site_rate(sites.rates, site, rate);
+  return sites;
 }
 
 }  // namespace metaweave::cli

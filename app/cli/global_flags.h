@@ -1,11 +1,10 @@
 #pragma once
 // The flags of metaweave-cli that hold for every subcommand (--demo, --rate, the page store,
-// --offline, --strict, --record): added to the program, read into the settings of one call,
-// and in force for that call only.
+// --offline, --strict, --record): added to the program and read into the settings of one
+// call, which its run takes as a value.
 
 #include <CLI/CLI.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
@@ -43,42 +42,14 @@ struct CallSettings {
   std::vector<std::pair<std::string, double>> rates;
 };
 
-/// The flags read; a flag that does not read is said on `err`, and gives nothing. Without a
-/// store flag, the call keeps its pages where the program does (METAWEAVE_CACHE, the user's
-/// cache folder, none), never in the store of another call under way.
+/// The flags read over the settings in scope (the environment's as it is now, in the program);
+/// a flag that does not read is said on `err`, and gives nothing. Without a store flag, the
+/// call keeps its pages where the program does (METAWEAVE_CACHE, the user's cache folder,
+/// none).
 std::optional<CallSettings> call_settings(const GlobalFlags& flags,
                                           const std::vector<std::string>& args, std::ostream& err);
 
-/// The settings of one call in force for its length: the program's, or a test's, are back as
-/// they were afterwards.
-class ScopedCallSettings {
- public:
-  explicit ScopedCallSettings(const CallSettings& call);
-  ~ScopedCallSettings();
-  ScopedCallSettings(const ScopedCallSettings&) = delete;
-  ScopedCallSettings& operator=(const ScopedCallSettings&) = delete;
-  /// The rates asked for, over the sites in force (the demo's, once they are up).
-  void apply_rates(const CallSettings& call) const;
-  /// The settings that were in force before.
-  const RunSettings& saved_settings() const { return saved_settings_; }
-
- private:
-  RunSettings saved_settings_;
-  Sites saved_sites_;
-};
-
-/// The settings of a call in force for its length, shared by the calls at once that have the
-/// same flags (threads of one program, each running a command): the first puts them in force
-/// and starts the demo's sample sites, the last puts back what was before. A call with other
-/// flags waits until those have ended, or gives up with Error soon after `*stop` turns true.
-class CallSettingsInForce {
- public:
-  CallSettingsInForce(const CallSettings& call, bool demo, const std::atomic<bool>* stop = nullptr);
-  ~CallSettingsInForce();
-  CallSettingsInForce(const CallSettingsInForce&) = delete;
-  CallSettingsInForce& operator=(const CallSettingsInForce&) = delete;
-  /// "http://127.0.0.1:<port>": where the demo's sample sites answer.
-  std::string demo_base() const;
-};
+/// `sites` with the rates that the flags asked for.
+Sites with_rates(Sites sites, const std::vector<std::pair<std::string, double>>& rates);
 
 }  // namespace metaweave::cli

@@ -32,8 +32,8 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
       if (notices)
         terminal.err << "metaweave-cli: done, " << notices << (notices == 1 ? " page" : " pages")
                      << " laid out unlike the site's usual page"
-                     << (run_settings().strict ? " (--strict)" : "") << "\n";
-      if (gaps || unwritten || (notices && run_settings().strict)) return kDoneWithGaps;
+                     << (host.settings().strict ? " (--strict)" : "") << "\n";
+      if (gaps || unwritten || (notices && host.settings().strict)) return kDoneWithGaps;
       return kDone;
     }
     case RunOutcome::Cancelled:

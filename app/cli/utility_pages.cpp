@@ -11,7 +11,7 @@
 namespace metaweave::cli {
 
 int with_run_pages(Terminal& terminal, const char* name, const std::function<int()>& body) {
-  const RunSettings settings = run_settings();
+  const RunSettings settings = settings_in_scope();
   TerminalHost host(terminal.out, terminal.err, false, std::nullopt, std::nullopt, {},
                     terminal.observer);
   RunPages pages(host, settings);

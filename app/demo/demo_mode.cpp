@@ -36,14 +36,16 @@ sample_sites::Server::Options demo_options() {
 }
 }  // namespace
 
-DemoSites::DemoSites() : impl_(std::make_unique<Impl>(demo_options())) {
-  impl_->sites.point_settings_here();
-}
+DemoSites::DemoSites() : impl_(std::make_unique<Impl>(demo_options())) {}
 
 DemoSites::~DemoSites() = default;
 
 std::string DemoSites::base() const {
   return impl_->sites.base();
+}
+
+Sites DemoSites::sites() const {
+  return impl_->sites.sites();
 }
 
 std::string demo_ids_file() {

@@ -1,6 +1,6 @@
 #pragma once
-// Demo mode: the sample sites, started inside the program on a free loopback port, with every
-// site setting pointed at them, so that every run works without a network. And where the
+// Demo mode: the sample sites, started inside the program on a free loopback port, for the
+// runs whose settings point at them, so that every run works without a network. And where the
 // program's data (its pictures, the sample pages and IDs file) is found.
 
 #include <filesystem>
@@ -8,15 +8,19 @@
 #include <optional>
 #include <string>
 
+#include "clients/core/sites.h"
+
 namespace metaweave {
 
 class DemoSites {
  public:
-  /// Starts the sample sites and points the site settings at them.
+  /// Starts the sample sites.
   DemoSites();
   ~DemoSites();
   /// "http://127.0.0.1:<port>"
   std::string base() const;
+  /// The seven sites at the sample sites, unpaced (they answer only us).
+  Sites sites() const;
 
  private:
   struct Impl;

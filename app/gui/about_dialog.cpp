@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "app/gui/menu_settings.h"
 #include "app/gui/text_box.h"
 #include "clients/core/sites.h"
 #include "clients/core/version.h"
@@ -17,7 +18,7 @@ QString about_text() {
                      "what their pages hold as CSV tables on your disk.</p>"
                      "<p>Free software under the MIT licence.</p><p>It reads:</p><ul>")
                      .arg(kVersion);
-  const Sites in_force = current_sites();
+  const Sites in_force = window_run_settings().sites;
   for (const SiteRow& site : site_table()) {
     const QString reads = QString::fromStdString(in_force.*site.base).toHtmlEscaped();
     html += QString("<li>%1: <a href=\"%2\">%2</a>").arg(site.title, site.home_page);

@@ -9,6 +9,7 @@
 #include "app/gui/chart_viewer.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/form_reader.h"
+#include "app/gui/menu_settings.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/status_panel.h"
 #include "app/runs/run_notices.h"
@@ -17,6 +18,8 @@ namespace metaweave::gui {
 
 GuiRunHost::GuiRunHost(StatusPanel* panel, QWidget* dialog)
     : panel_(panel), dialog_(dialog), alive_(panel->alive()), run_(std::make_shared<int>(0)) {
+  // The run takes the settings of the moment it starts: the menus' and the environment's.
+  set_settings(window_run_settings());
   // Every report is queued after this one, so the panel knows the run before it hears of it.
   QPointer<StatusPanel> target = panel_;
   QMetaObject::invokeMethod(

@@ -13,10 +13,10 @@
 #include "app/gui/dialogs.h"
 #include "app/gui/help_dialog.h"
 #include "app/gui/images.h"
+#include "app/gui/menu_settings.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "app/gui/status_panel.h"
-#include "app/runs/run_settings.h"
 #include "app/runs/runs_under_way.h"
 #include "clients/core/sites.h"
 #include "clients/core/version.h"
@@ -57,16 +57,13 @@ QLabel* picture(QWidget* parent, const QString& image, int x, int y) {
 }
 
 // A check box of the File menu that turns one run setting on and off.
-QAction* setting_check_box(QMenu* menu, const char* text, const char* tip, bool RunSettings::*on) {
+QAction* setting_check_box(QMenu* menu, const char* text, const char* tip, bool on,
+                           void (*set)(bool)) {
   QAction* action = menu->addAction(text);
   action->setCheckable(true);
-  action->setChecked(run_settings().*on);
+  action->setChecked(on);
   action->setToolTip(tip);
-  QObject::connect(action, &QAction::toggled, menu, [on](bool checked) {
-    RunSettings settings = run_settings();
-    settings.*on = checked;
-    set_run_settings(settings);
-  });
+  QObject::connect(action, &QAction::toggled, menu, [set](bool checked) { set(checked); });
   return action;
 }
 
@@ -127,31 +124,22 @@ void MainWindow::add_file_menu() {
   QAction* keep = file->addAction("Keep Pages");
   keep->setObjectName("keep pages");
   keep->setCheckable(true);
-  keep->setChecked(run_settings().store_folder.has_value());
+  keep->setChecked(window_run_settings().store_folder.has_value());
   keep->setToolTip(
       "Keep the public pages read, so that a run started again reads only what is "
       "not kept yet");
-  connect(keep, &QAction::toggled, this, [this](bool on) {
-    RunSettings settings = run_settings();
-    if (!on) {
-      remembered_store_ = settings.store_folder;
-      settings.store_folder.reset();
-    } else if (!settings.store_folder) {
-      settings.store_folder = remembered_store_ ? remembered_store_ : default_store_folder();
-    }
-    set_run_settings(settings);
-  });
+  connect(keep, &QAction::toggled, this, [](bool on) { set_keep_pages(on); });
   file->addAction("Keep Pages In...", this, [this, keep] {
     choose_store_folder();
-    keep->setChecked(run_settings().store_folder.has_value());
+    keep->setChecked(window_run_settings().store_folder.has_value());
   });
   setting_check_box(file, "Work Offline",
                     "Read only the kept pages; a page that is not kept is named as unread",
-                    &RunSettings::offline)
+                    window_run_settings().offline, set_offline)
       ->setObjectName("work offline");
   setting_check_box(file, "Write Run Records",
                     "Beside each run's first file, a .record.json of every request it made",
-                    &RunSettings::record);
+                    window_run_settings().record, set_record);
   file->addSeparator();
   file->addAction("Exit", this, &QWidget::close);
 }
@@ -181,17 +169,15 @@ void MainWindow::choose_output_folder() {
 void MainWindow::choose_store_folder() {
   // A cancelled chooser keeps no pages across runs.
   const QString folder = choose_folder(this);
-  RunSettings settings = run_settings();
   if (folder.isEmpty())
-    settings.store_folder.reset();
+    set_store_folder(std::nullopt);
   else
-    settings.store_folder = folder.toStdString();
-  set_run_settings(settings);
+    set_store_folder(std::filesystem::path(folder.toStdString()));
 }
 
 void MainWindow::open_about_page() {
   // The home page where one is set; otherwise our own box, which opens nothing on the web.
-  if (const std::string page = about_page(); !page.empty())
+  if (const std::string page = window_run_settings().sites.about_page; !page.empty())
     open_url(QUrl(QString::fromStdString(page)));
   else
     show_about(this);

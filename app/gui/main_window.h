@@ -4,9 +4,6 @@
 
 #include <QMainWindow>
 
-#include <filesystem>
-#include <optional>
-
 namespace metaweave::gui {
 
 class MainWindow : public QMainWindow {
@@ -28,9 +25,6 @@ class MainWindow : public QMainWindow {
   void choose_store_folder();
   void open_about_page();
   void open_documentation();
-
-  // The folder that "Keep Pages" turns back on, after it was turned off.
-  std::optional<std::filesystem::path> remembered_store_;
 };
 
 }  // namespace metaweave::gui

@@ -65,6 +65,7 @@ bool PagePrefetch::room_ahead() const {
 void PagePrefetch::work(const std::string& origin) {
   // The thread's requests end when the prefetch goes, however long their tries would take.
   ScopedRequestStop stop(stop_requests_);
+  const ScopedSites sites(sites_);
   std::unique_lock lock(mutex_);
   Host& host = hosts_.at(origin);
   for (;;) {

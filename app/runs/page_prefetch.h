@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "clients/core/http.h"
+#include "clients/core/sites.h"
 
 namespace metaweave {
 
@@ -82,6 +83,8 @@ class PagePrefetch {
   void settle(Page& page, State state);
 
   Obtain obtain_;
+  // The sites of the run that made the prefetch: its threads read them (the pace of each).
+  const Sites sites_ = current_sites();
   const std::size_t max_pages_, max_bytes_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -9,10 +9,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runs/fates.h"
 #include "app/runs/form.h"
+#include "app/runs/run_settings.h"
 #include "clients/core/page_source.h"
 
 namespace metaweave {
@@ -58,6 +60,10 @@ std::string describe(const PagesProgress& progress);
 
 struct RunHost {
   virtual ~RunHost() = default;
+  /// Everything the run needs from outside (sites, rates, store, offline, strict, record), as
+  /// its front end built them; by default those in scope on the thread that made the host.
+  virtual RunSettings settings() const { return settings_; }
+  void set_settings(RunSettings settings) { settings_ = std::move(settings); }
   /// The window's status label.
   virtual void status(std::string text) = 0;
   /// The window's progress bar, 0 to 100.
@@ -114,6 +120,9 @@ struct RunHost {
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;
+
+ private:
+  RunSettings settings_ = settings_in_scope();
 };
 
 }  // namespace metaweave

@@ -1,22 +1,23 @@
 #include "app/runs/run_settings.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 namespace metaweave {
 
 namespace {
-std::mutex mutex;
-std::optional<RunSettings> in_force;
+thread_local const RunSettings* in_scope = nullptr;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
 
-RunSettings from_environment() {
+}  // namespace
+
+RunSettings settings_from_environment() {
   RunSettings settings;
+  settings.sites = sites_from_environment();
   const std::string no_cache = environment("METAWEAVE_NO_CACHE");
   if (!no_cache.empty() && no_cache != "0") return settings;
   if (const std::string folder = environment("METAWEAVE_CACHE"); !folder.empty())
@@ -25,7 +26,6 @@ RunSettings from_environment() {
     settings.store_folder = default_store_folder();
   return settings;
 }
-}  // namespace
 
 std::optional<std::filesystem::path> default_store_folder() {
   if (const std::string cache = environment("XDG_CACHE_HOME"); !cache.empty() && cache[0] == '/')
@@ -35,15 +35,20 @@ std::optional<std::filesystem::path> default_store_folder() {
   return std::nullopt;
 }
 
-RunSettings run_settings() {
-  std::lock_guard lock(mutex);
-  if (!in_force) in_force = from_environment();
-  return *in_force;
+RunSettings settings_in_scope() {
+  RunSettings settings = in_scope ? *in_scope : settings_from_environment();
+  settings.sites = current_sites();  // a ScopedSites installed inside the settings holds
+  return settings;
 }
 
-void set_run_settings(RunSettings settings) {
-  std::lock_guard lock(mutex);
-  in_force = std::move(settings);
+ScopedRunSettings::ScopedRunSettings(RunSettings settings)
+    : settings_(std::move(settings)), sites_(settings_.sites), previous_(in_scope) {
+  settings_.sites = current_sites();  // as installed: trailing slashes dropped
+  in_scope = &settings_;
+}
+
+ScopedRunSettings::~ScopedRunSettings() {
+  in_scope = previous_;
 }
 
 }  // namespace metaweave

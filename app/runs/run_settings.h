@@ -1,8 +1,11 @@
 #pragma once
-// Settings that every run of the process reads when it starts: the store of pages kept across
-// runs, and the run record. The command line sets them from its flags, the desktop program from
-// its File menu. By default the pages are kept in the user's cache folder; METAWEAVE_CACHE
-// names another folder, METAWEAVE_NO_CACHE=1 keeps none.
+// Everything a run needs from outside, as one value: the sites and their rates, the store of
+// pages kept across runs, offline, strict, the run record. The front end builds it for each run
+// (the window from its menus, the command line from its flags, Python from its arguments) and
+// hands it to the run's host; the task frame puts it in force on the run's thread for the
+// length of the run. Nothing of it is process-wide, so runs with different settings go side by
+// side. By default the pages are kept in the user's cache folder; METAWEAVE_CACHE names another
+// folder, METAWEAVE_NO_CACHE=1 keeps none.
 
 #include <chrono>
 #include <cstddef>
@@ -11,9 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "clients/core/sites.h"
+
 namespace metaweave {
 
 struct RunSettings {
+  /// The seven sites and their rates.
+  Sites sites;
   /// Pages kept across runs, in this folder; none: each run keeps its pages to itself. Only
   /// public pages are ever asked for, so what is kept is what a browser would keep.
   std::optional<std::filesystem::path> store_folder;
@@ -48,9 +55,29 @@ struct RunSettings {
 /// "$XDG_CACHE_HOME/metaweave", else "$HOME/.cache/metaweave"; nothing when neither is set.
 std::optional<std::filesystem::path> default_store_folder();
 
-/// The settings in force: at first use, the store's folder is METAWEAVE_CACHE's, none with
-/// METAWEAVE_NO_CACHE=1, else the default.
-RunSettings run_settings();
-void set_run_settings(RunSettings settings);
+/// The settings as the environment gives them now: the sites of METAWEAVE_HMDB_SITE and the
+/// others, the store's folder METAWEAVE_CACHE's, none with METAWEAVE_NO_CACHE=1, else the
+/// default.
+RunSettings settings_from_environment();
+
+/// What a front end starts from when it builds a run's settings: those a ScopedRunSettings put
+/// in force on the calling thread (a run's, a test's), else the environment's as it is now.
+RunSettings settings_in_scope();
+
+/// Puts `settings` in force on the calling thread for the life of this object, its sites too
+/// (which the clients and the pacer read).
+class ScopedRunSettings {
+ public:
+  explicit ScopedRunSettings(RunSettings settings);
+  ~ScopedRunSettings();
+  ScopedRunSettings(const ScopedRunSettings&) = delete;
+  ScopedRunSettings& operator=(const ScopedRunSettings&) = delete;
+  const RunSettings& settings() const { return settings_; }
+
+ private:
+  RunSettings settings_;
+  ScopedSites sites_;
+  const RunSettings* previous_;
+};
 
 }  // namespace metaweave

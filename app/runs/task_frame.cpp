@@ -271,6 +271,7 @@ class WatchedHost : public RunHost {
   }
   const std::atomic<bool>* stop_flag() const override { return host_.stop_flag(); }
   std::string run_title() const override { return host_.run_title(); }
+  RunSettings settings() const override { return host_.settings(); }
 
  private:
   RunHost& host_;
@@ -427,7 +428,10 @@ const char* outcome_text(RunOutcome outcome) {
 
 RunOutcome run_task(RunHost& host, const TaskStart& start,
                     const std::function<void(TaskContext&)>& work) {
-  const RunSettings run = run_settings();
+  // The run's settings are in force on its thread for its length: its clients read its sites,
+  // its pacer their rates.
+  const ScopedRunSettings in_force(host.settings());
+  const RunSettings& run = in_force.settings();
   RunRecord record;
   record.run = start.name;
   record.invocation = run.invocation;

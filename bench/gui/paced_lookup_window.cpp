@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
   metaweave::sample_sites::Server sites({.fixtures = fixtures.path(), .keep_alive = true});
   metaweave::Sites settings = sites.sites();
   settings.rates = metaweave::SiteRates{};  // the public sites' pace
-  metaweave::set_sites(settings);
-  metaweave::set_run_settings({});  // nothing kept: every page from the paced site
+  metaweave::RunSettings run;               // nothing kept: every page from the paced site
+  run.store_folder.reset();
+  run.sites = settings;
+  const metaweave::ScopedRunSettings in_force(run);
 
   // The boxes and the chooser answered as a user would: "OK", and the IDs file.
   metaweave::gui::test_hooks::enable();

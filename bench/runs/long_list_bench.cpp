@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
   // An empty fixtures folder: every entry page is one the site does not have.
   metaweave::sample_sites::Server sites({.fixtures = fixtures.path(), .keep_alive = true});
-  metaweave::set_sites(sites.sites());
+  const metaweave::ScopedSites in_force(sites.sites());
 
   // What the terminal would show (a line per page that could not be read) goes nowhere.
   std::ostringstream printed;

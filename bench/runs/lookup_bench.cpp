@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
       {.fixtures = fixtures.path(), .keep_alive = true, .port = store.empty() ? 0 : 18763});
   metaweave::Sites settings = sites.sites();
   settings.rates.hmdb = rate;
-  metaweave::set_sites(settings);
   sites.delay_every_request(std::chrono::milliseconds(delay_ms));
   metaweave::RunSettings run;
+  run.sites = settings;
   if (!store.empty()) run.store_folder = store;
-  metaweave::set_run_settings(run);
+  const metaweave::ScopedRunSettings in_force(run);
 
   metaweave::bench::QuietHost host;
   host.folder = out.path().string();

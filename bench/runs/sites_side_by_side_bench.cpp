@@ -85,12 +85,12 @@ int main(int argc, char** argv) {
   settings.ymdb = hosts[2]->sites().ymdb;
   settings.t3db = hosts[3]->sites().t3db;
   settings.rates.hmdb = settings.rates.lmdb = settings.rates.ymdb = settings.rates.t3db = rate;
-  metaweave::set_sites(settings);
 
   const auto measure = [&](bool ahead) {
     metaweave::RunSettings run;
+    run.sites = settings;
     run.fetch_ahead = ahead;
-    metaweave::set_run_settings(run);
+    const metaweave::ScopedRunSettings in_force(run);
     metaweave::testing::TempDir out;
     metaweave::bench::QuietHost host;
     host.folder = out.path().string();

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       ids.push_back(listed.substr(at, listed.find('\n', at) - at));
   }
   metaweave::sample_sites::Server sites({.fixtures = fixtures.path(), .keep_alive = true});
-  sites.point_settings_here();
+  const metaweave::ScopedSites in_force(sites.sites());
 
   TimingHost host;
   host.folder = out.path().string();

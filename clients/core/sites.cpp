@@ -1,15 +1,13 @@
 #include "clients/core/sites.h"
 
 #include <cstdlib>
-#include <mutex>
-#include <optional>
 
 namespace metaweave {
 
 namespace {
 
-std::mutex sites_mutex;
-std::optional<Sites> sites_in_force;
+// The sites installed on this thread, if any.
+thread_local const Sites* sites_in_scope = nullptr;
 
 void drop_trailing_slashes(std::string& s) {
   while (!s.empty() && s.back() == '/') s.pop_back();
@@ -81,14 +79,16 @@ Sites sites_from_environment() {
 }
 
 Sites current_sites() {
-  std::lock_guard lock(sites_mutex);
-  if (!sites_in_force) sites_in_force = sites_from_environment();
-  return *sites_in_force;
+  return sites_in_scope ? *sites_in_scope : sites_from_environment();
 }
 
-void set_sites(Sites sites) {
-  std::lock_guard lock(sites_mutex);
-  sites_in_force = normalised(std::move(sites));
+ScopedSites::ScopedSites(Sites sites)
+    : sites_(normalised(std::move(sites))), previous_(sites_in_scope) {
+  sites_in_scope = &sites_;
+}
+
+ScopedSites::~ScopedSites() {
+  sites_in_scope = previous_;
 }
 
 std::string hmdb_site() {

@@ -62,10 +62,25 @@ std::string site_keys(const std::string& separator = ", ");
 /// for no limit; a value that is not a number of 0 or more is ignored).
 Sites sites_from_environment();
 
-/// The settings in force (read from the environment at first use).
+/// The sites of the calling thread: those a ScopedSites installed on it (a run's, for the
+/// length of the run), else the environment's as it is now. Nothing process-wide is kept, so
+/// calls with different sites run side by side, and a call started after the environment
+/// changed reads the new value.
 Sites current_sites();
-/// Replaces the settings in force (demo mode, tests). A trailing "/" is dropped.
-void set_sites(Sites sites);
+
+/// Installs `sites` for the calling thread for the life of this object (a trailing "/" of a
+/// base address dropped); the previous ones come back after.
+class ScopedSites {
+ public:
+  explicit ScopedSites(Sites sites);
+  ~ScopedSites();
+  ScopedSites(const ScopedSites&) = delete;
+  ScopedSites& operator=(const ScopedSites&) = delete;
+
+ private:
+  Sites sites_;
+  const Sites* previous_;
+};
 
 std::string hmdb_site();
 std::string lmdb_site();

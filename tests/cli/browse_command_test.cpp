@@ -182,7 +182,7 @@ TEST_F(BrowseCommand, TheDemoServesTheBrowsePages) {
   // Pointed nowhere: only the demo's own sites can answer.
   Sites nowhere = current_sites();
   nowhere.t3db = "http://127.0.0.1:9/t3db";
-  set_sites(nowhere);
+  use_sites(nowhere);
   const CliResult r = run({"--demo", "browse", "BroCat", "--out", out()});
   EXPECT_EQ(r.code, kDone) << r.err;
   EXPECT_EQ(files(), List{"BroCat.csv"});

@@ -80,7 +80,7 @@ TEST_F(ExitCodes, OneRuleOverEverySubcommand) {
     const std::string name = c.args[0] + " " + c.args[1];
     SCOPED_TRACE(name);
     const Args out = {"--out", (dir / "out").string()};
-    sites.point_settings_here();
+    use_sites(sites.sites());
     const auto done = run(with(c.args, out));
     EXPECT_EQ(done.code, kDone) << done.err;
 
@@ -98,11 +98,11 @@ TEST_F(ExitCodes, OneRuleOverEverySubcommand) {
     for (std::string* base : {&nowhere.hmdb, &nowhere.lmdb, &nowhere.ymdb, &nowhere.t3db,
                               &nowhere.smpdb, &nowhere.kegg_rest, &nowhere.respect})
       *base = "http://127.0.0.1:1/nowhere";
-    set_sites(nowhere);
+    use_sites(nowhere);
     const auto failed = run(with(c.args, out));
     EXPECT_EQ(failed.code, kFailed) << failed.err;
   }
-  sites.point_settings_here();
+  use_sites(sites.sites());
   // Done with a page that could not be read.
   sites.fail("/hmdb/metabolites/HMDB0000122", {.status = 503});
   EXPECT_EQ(run({"lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()}).code,

@@ -183,7 +183,7 @@ TEST_F(LookupCommand, ALoginInASitesAddressIsWrittenNowhere) {
   const std::string base = sites.base();
   ASSERT_EQ(base.rfind("http://", 0), 0u);
   with_login.hmdb = "http://lab:s3cret@" + base.substr(7) + "/hmdb";
-  set_sites(with_login);
+  use_sites(with_login);
   sites.fail("/hmdb/metabolites/HMDB0000064", {.status = 503});
   auto r = run({"--cache", (dir / "kept").string(), "--record", (dir / "run.json").string(),
                 "lookup", "hmdb", "--ids", ids, "--out", (dir / "out").string()});

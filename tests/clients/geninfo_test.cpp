@@ -150,7 +150,7 @@ TEST_F(Geninfo, ASiteThatCannotBeReachedGivesNotFoundRecords) {
     sample_sites::Server gone;
     down.hmdb = gone.base() + "/hmdb";
   }
-  set_sites(down);
+  use_sites(down);
   auto r = take_all(HMDB::Geninfo({"HMDB0000122"}))[0];
   EXPECT_EQ(r.rows[0][0], Cell{std::string("NaN")});
 }

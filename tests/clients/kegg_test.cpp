@@ -227,8 +227,10 @@ TEST_F(Kegg, LookupsOnSeveralThreadsKeepTheirOwnAnswers) {
       {"C00031", 5}, {"C00022", 3}, {"C06269", 0}, {"C00300", 3}};
   std::vector<std::thread> threads;
   std::vector<int> wrong(std::size(expected), 0);
+  const Sites here = current_sites();
   for (std::size_t t = 0; t < std::size(expected); ++t)
     threads.emplace_back([&, t] {
+      const ScopedSites at_the_sample_sites(here);  // a thread reads the sites given to it
       for (int i = 0; i < 8; ++i) {
         const ResultTable found = KEGG::get_pathway_kegg(expected[t].first, "T");
         bool right = found.row_count() == expected[t].second;

@@ -40,7 +40,7 @@ class PagedListing : public testing::SampleSitesTest {
 
   void start() {
     site_ = std::make_unique<sample_sites::Server>(sample_sites::Server::Options{folder_.path()});
-    site_->point_settings_here();
+    use_sites(site_->sites());
   }
 
   std::function<std::string(int)> address(const std::string& kind, const std::string& listing) {

@@ -212,7 +212,7 @@ TEST_F(TextSearch, ASearchOfMoreThanAThousandPagesFailsAndSaysWhere) {
                  std::string("<a href=\"/toxins/") + accession + "\">" + accession + "</a>");
   }
   sample_sites::Server endless(sample_sites::Server::Options{folder.path()});
-  endless.point_settings_here();
+  const ScopedSites at_endless(endless.sites());
   try {
     T3DP::txtsearch("glucose");
     FAIL() << "no failure";

@@ -116,7 +116,7 @@ TEST_F(Retries, ACopyStillCurrentIsConfirmedNotSentAgain) {
 TEST_F(Retries, OneHostIsPacedAcrossThreads) {
   Sites paced = current_sites();
   paced.rates.hmdb = 20;  // one request every 50 ms
-  set_sites(paced);
+  use_sites(paced);
   auto ask = [&] {
     for (int i = 0; i < 10; ++i) fetch(url());
   };

@@ -83,13 +83,11 @@ TEST_F(SitesEnvironment, EachVariableOverridesItsOwnSiteOnly) {
 }
 
 TEST(Sites, EveryAccessorReadsItsOwnSetting) {
-  const Sites saved = current_sites();
   Sites set;
   for (const Setting& s : kSettings) set.*s.field = s.value;
-  set_sites(set);
+  const ScopedSites in_force(set);
   for (const Setting& s : kSettings) EXPECT_EQ(s.accessor(), s.reads) << s.variable;
   for (const Setting& s : kSettings) EXPECT_EQ(current_sites().*s.field, s.reads) << s.variable;
-  set_sites(saved);
 }
 
 TEST_F(SitesEnvironment, APathPrefixIsKept) {

@@ -29,6 +29,7 @@
 #include "app/gui/gui_run_host.h"
 #include "app/gui/help_dialog.h"
 #include "app/gui/main_window.h"
+#include "app/gui/menu_settings.h"
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "app/gui/status_panel.h"
@@ -96,16 +97,32 @@ class GuiTest : public QObject {
   std::unique_ptr<sample_sites::Server> sites_;
   std::unique_ptr<testing::TempDir> dir_;
   QString ids_;
+  std::optional<ScopedRunSettings> in_force_;
+
+  // The settings the windows' runs start from (in the program, the environment's).
+  void use_settings(RunSettings settings) {
+    in_force_.reset();
+    in_force_.emplace(std::move(settings));
+  }
+  void use_sites(const Sites& sites) {
+    RunSettings settings = settings_in_scope();
+    settings.sites = sites;
+    use_settings(settings);
+  }
 
  private slots:
   void initTestCase() {
     test_hooks::enable();
     sites_ = std::make_unique<sample_sites::Server>();
-    sites_->point_settings_here();
   }
 
   void init() {
     test_hooks::reset();
+    forget_menu_choices();
+    RunSettings settings = settings_from_environment();
+    settings.store_folder.reset();
+    settings.sites = sites_->sites();
+    use_settings(settings);
     set_output_folder("");
     dir_ = std::make_unique<testing::TempDir>();
     ids_ = QString::fromStdString(
@@ -405,23 +422,21 @@ class GuiTest : public QObject {
 
   void keptPagesAndRunRecordsAreFileMenuSettings() {
     MainWindow window;
-    const RunSettings saved = run_settings();
     test_hooks::set_next_folder(QString::fromStdString((*dir_ / "pages").string()));
     menu_action(window, "Keep Pages In...")->trigger();
-    QCOMPARE(run_settings().store_folder.value_or("").string(), (*dir_ / "pages").string());
+    QCOMPARE(window_run_settings().store_folder.value_or("").string(), (*dir_ / "pages").string());
     test_hooks::set_next_folder("");
     menu_action(window, "Keep Pages In...")->trigger();
-    QVERIFY(!run_settings().store_folder);
+    QVERIFY(!window_run_settings().store_folder);
 
     menu_action(window, "Write Run Records")->trigger();
-    QVERIFY(run_settings().record);
+    QVERIFY(window_run_settings().record);
     set_output_folder((*dir_ / "out").string());
     test_hooks::set_next_file(ids_);
     RunWindow* lookup = open_all_databases_window();
     button(lookup, "Search using IDs")->click();
     QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 20000);
     QVERIFY(std::filesystem::exists(*dir_ / "out" / "Meta_weave_ids.csv.record.json"));
-    set_run_settings(saved);
   }
 
   void theResultBoxNamesThePagesThatCouldNotBeRead() {
@@ -1009,7 +1024,7 @@ class GuiTest : public QObject {
     slow_site.delay_every_request(std::chrono::milliseconds(2500));
     Sites split = current_sites();
     split.lmdb = slow_site.sites().lmdb;
-    set_sites(split);
+    use_sites(split);
     const QString slow =
         QString::fromStdString(dir_->write("slow.csv", "IDs\nLMDB00001\n").string());
     const QString fast =
@@ -1032,7 +1047,7 @@ class GuiTest : public QObject {
     QVERIFY2(window->status_text() != "Done", qPrintable(window->status_text()));
     QTRY_COMPARE_WITH_TIMEOUT(window->status_text(), QString("Done"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(runs_under_way().empty(), 10000);
-    sites_->point_settings_here();
+    use_sites(sites_->sites());
     // Each box names its run, and where its files went.
     const QString folder = QString::fromStdString((*dir_ / "out").string());
     for (const auto& box : test_hooks::shown_messages())
@@ -1046,22 +1061,20 @@ class GuiTest : public QObject {
   }
 
   void keptPagesAndOfflineAreFileMenuCheckBoxes() {
-    const RunSettings saved = run_settings();
-    RunSettings kept = saved;
+    RunSettings kept = settings_in_scope();
     kept.store_folder = *dir_ / "kept";
-    set_run_settings(kept);
+    use_settings(kept);
     MainWindow window;
     QAction* keep = menu_action(window, "Keep Pages");
     QVERIFY(keep->isCheckable() && keep->isChecked());
     keep->trigger();
-    QVERIFY(!run_settings().store_folder);
+    QVERIFY(!window_run_settings().store_folder);
     keep->trigger();
-    QCOMPARE(run_settings().store_folder.value_or("").string(), (*dir_ / "kept").string());
+    QCOMPARE(window_run_settings().store_folder.value_or("").string(), (*dir_ / "kept").string());
     QAction* offline = menu_action(window, "Work Offline");
     QVERIFY(offline->isCheckable() && !offline->isChecked());
     offline->trigger();
-    QVERIFY(run_settings().offline);
-    set_run_settings(saved);
+    QVERIFY(window_run_settings().offline);
   }
 
   void eachWindowGetsOnlyItsOwnRunsReports() {

@@ -130,17 +130,15 @@ TEST(DemoSites, ServeTheDataFoldersPagesOrThoseOfTheFixturesSetting) {
       {std::nullopt, fixtures.path().string(), "from the fixtures setting"},
       {data.path().string(), fixtures.path().string(), "from the fixtures setting"},
   };
-  const Sites saved = current_sites();
   for (const Case& c : cases) {
     ScopedEnv data_dir("METAWEAVE_DATA_DIR", c.data_dir);
     ScopedEnv sample("METAWEAVE_SAMPLE_FIXTURES", c.sample_fixtures);
     {
       DemoSites demo;
-      EXPECT_EQ(current_sites().hmdb, demo.base() + "/hmdb");
-      EXPECT_EQ(http_get(current_sites().hmdb + "/metabolites/HMDB0099999").body, c.page);
+      EXPECT_EQ(demo.sites().hmdb, demo.base() + "/hmdb");
+      EXPECT_EQ(http_get(demo.sites().hmdb + "/metabolites/HMDB0099999").body, c.page);
       close_thread_connections();
     }
-    set_sites(saved);
   }
 }
 

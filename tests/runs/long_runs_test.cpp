@@ -23,23 +23,19 @@ using namespace run_tests;
 
 class LongRuns : public testing::SampleSitesTest {
  protected:
-  void SetUp() override {
-    SampleSitesTest::SetUp();
-    saved_ = run_settings();
-  }
-  void TearDown() override {
-    set_run_settings(saved_);
-    SampleSitesTest::TearDown();
-  }
+  void SetUp() override { SampleSitesTest::SetUp(); }
 
   // Runs `run` on `ids_text` into a fresh folder with `settings`; the files it wrote.
   Files run(RunOutcome (*run)(RunHost&), const std::string& ids_text, const RunSettings& settings,
             RecordingHost* given = nullptr, RunOutcome expected = RunOutcome::Done) {
-    set_run_settings(settings);
+    RunSettings at_these_sites = settings;
+    at_these_sites.sites = current_sites();
+    use_settings(at_these_sites);
     TempDir out;
     RecordingHost own(out.path().string());
     RecordingHost& host = given ? *given : own;
     if (given) given->set_folder(out.path().string());
+    host.set_settings(in_scope());  // a host made before takes these settings too
     host.answer_files({input.write("ids.csv", ids_text).string()});
     EXPECT_EQ(run(host), expected);
     return files_in(out.path());
@@ -52,7 +48,6 @@ class LongRuns : public testing::SampleSitesTest {
   }
 
   TempDir input;
-  RunSettings saved_;
 };
 
 const std::string kHmdbIds =
@@ -64,7 +59,7 @@ TEST_F(LongRuns, TheFourSitesAreReadSideBySideAndTheFileIsTheOneReadOneAfterAnot
   Sites split = sites.sites();
   split.lmdb = lmdb_host.sites().lmdb;
   split.t3db = t3db_host.sites().t3db;
-  set_sites(split);
+  use_sites(split);
   for (auto* host : {&sites, &lmdb_host, &t3db_host})
     host->delay_every_request(std::chrono::milliseconds(60));
   const std::string ids =

@@ -28,21 +28,18 @@ class PageReuse : public testing::SampleSitesTest {
  protected:
   void SetUp() override {
     SampleSitesTest::SetUp();
-    saved_ = run_settings();
     ids = input.write("ids.csv",
                       "IDs,IDs_HMDB,IDs_LMDB,IDs_YMDB,IDs_T3DB\n"
                       "HMDB0000122,HMDB0000122,LMDB00001,YMDB00001,T3D0001\n"
                       "T3D0002,HMDB0000064,LMDB00005,YMDB99999,T3D0002\n"
                       "YMDB00002,HMDB0000008,,YMDB00002,\n");
   }
-  void TearDown() override {
-    set_run_settings(saved_);
-    SampleSitesTest::TearDown();
-  }
 
   // Runs `entry` into a fresh folder; the files it wrote, by name.
   std::map<std::string, std::string> run(const RunEntry& entry, const RunSettings& settings) {
-    set_run_settings(settings);
+    RunSettings at_these_sites = settings;
+    at_these_sites.sites = current_sites();
+    use_settings(at_these_sites);
     TempDir out;
     RecordingHost host(out.path().string());
     host.answer_files({ids.string()});
@@ -52,7 +49,6 @@ class PageReuse : public testing::SampleSitesTest {
 
   TempDir input;
   std::filesystem::path ids;
-  RunSettings saved_;
 };
 
 TEST_F(PageReuse, EveryLookupWritesTheSameFilesFromOneRequestPerPage) {

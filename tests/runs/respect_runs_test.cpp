@@ -147,7 +147,7 @@ TEST_F(RespectRuns, DrawingPeaksFromASiteThatCannotBeReachedFailsWritingNothing)
   charts::prepare_chart_facility();
   Sites unreachable = current_sites();
   unreachable.respect = "http://127.0.0.1:1/respect";  // nothing listens there
-  set_sites(unreachable);
+  use_sites(unreachable);
   RecordingHost host(out.path().string());
   host.set_run_title(run_title("Draw_peak_respectDB"));
   host.answer_files({dir.write("ids.csv", "IDs_respectDB\nPM013507\n").string()});

@@ -78,7 +78,7 @@ TEST_F(TaskFrame, ARunThatCanReachNoSiteFailsAndWritesNothing) {
   }
   Sites unreachable = current_sites();
   unreachable.ymdb = "http://127.0.0.1:" + std::to_string(port) + "/ymdb";
-  set_sites(unreachable);
+  use_sites(unreachable);
   TempDir input;
   RecordingHost host(out.path().string());
   host.answer_files({input.write("ids.csv", "IDs_YMDB\nYMDB00001\nYMDB00002\n").string()});
