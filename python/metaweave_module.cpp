@@ -1,8 +1,9 @@
-// metaweave._metaweave: the native part of the Python module. It runs a metaweave-cli command
-// in this process, on a thread of its own, while the calling thread waits without the GIL: it
-// hands the run's reports to the caller's progress callback, watches for Ctrl-C, and stops the
-// run when asked. The Python part (metaweave/__init__.py) turns the files the command wrote
-// into tables.
+// metaweave._metaweave: the native part of the Python module. It runs a command of the program
+// in this process, asked for by value (its inputs, the accessions as a list, the settings built
+// from the call's arguments and the environment as it is now), on a thread of its own, while
+// the calling thread waits without the GIL: it hands the run's reports to the caller's progress
+// callback, watches for Ctrl-C, and stops the run when asked. The run's tables and its outcome
+// come back as values.
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -22,7 +23,9 @@
 #include <vector>
 
 #include "app/cli/cli_app.h"
+#include "app/cli/global_flags.h"
 #include "app/cli/run_observer.h"
+#include "app/runs/task_frame.h"
 #include "app/runs/ids_columns.h"
 #include "charts/figure/fonts.h"
 #include "clients/core/data_folder.h"
@@ -42,6 +45,55 @@ struct Progress {
   std::string message;
   int percent = 0;  // the bar, as the window shows it
 };
+
+// A table as the Python part takes it: its header and labels as the file has them, and each
+// column either of numbers (every cell that is not empty reads as one; each with the text it
+// was written as) or of texts, None where a cell is empty.
+py::dict table_value(const ResultTable& table) {
+  py::dict value;
+  value["index_name"] = table.row_label_name.value_or(std::string());
+  py::list columns, index;
+  for (const ColumnName& name : table.columns) columns.append(column_name_text(name));
+  for (const RowLabel& label : table.row_labels) index.append(row_label_text(label));
+  value["columns"] = columns;
+  value["index"] = index;
+  py::list data;
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    std::vector<std::optional<double>> numbers;
+    bool numeric = false, all_numbers = true;
+    for (const auto& row : table.rows) {
+      const std::string text = c < row.size() ? cell_text(row[c]) : std::string();
+      if (text.empty()) {
+        numbers.push_back(std::nullopt);
+        continue;
+      }
+      const std::optional<double> number = parse_number(text);
+      numeric = true;
+      all_numbers = all_numbers && number.has_value();
+      numbers.push_back(number);
+    }
+    py::list cells;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const std::string text = c < table.rows[r].size() ? cell_text(table.rows[r][c]) : "";
+      if (text.empty())
+        cells.append(py::none());
+      else if (numeric && all_numbers)
+        cells.append(py::make_tuple(*numbers[r], text));
+      else
+        cells.append(text);
+    }
+    data.append(py::make_tuple(numeric && all_numbers, cells));
+  }
+  value["data"] = data;
+  return value;
+}
+
+// The files a run wrote, as paths.
+py::list files_of(const RunEnd& end) {
+  py::list files;
+  for (const RunEnd::File& file : end.files) files.append((end.folder / file.name).string());
+  return files;
+}
 
 // What the run tells, kept for the calling thread, which takes it under the same lock.
 class Observer : public cli::RunObserver {
@@ -82,6 +134,26 @@ class Observer : public cli::RunObserver {
   void failed(const std::string& description) override {
     std::lock_guard lock(mutex_);
     failure_ = description;
+  }
+  void unreachable(const std::string& description) override {
+    std::lock_guard lock(mutex_);
+    failure_ = description;
+    unreachable_ = true;
+  }
+  void checked(const std::string& probe, const std::string& verdict) override {
+    std::lock_guard lock(mutex_);
+    checks_.emplace_back(probe, verdict);
+  }
+  bool wants_tables() const override { return true; }
+  void table(const std::string& file, const ResultTable& table) override {
+    std::lock_guard lock(mutex_);
+    // A file written again (a section's retry) holds its last table.
+    for (auto& [name, kept] : tables_)
+      if (name == file) {
+        kept = table;
+        return;
+      }
+    tables_.emplace_back(file, table);
   }
   void ended(const RunEnd& end) override {
     std::lock_guard lock(mutex_);
@@ -152,6 +224,12 @@ class Observer : public cli::RunObserver {
     result["unread_file"] = end_ ? end_->unread_file : std::string();
     result["error_box"] = error_box_ ? py::cast(*error_box_) : py::none();
     result["failure"] = failure_ ? py::cast(*failure_) : py::none();
+    result["unreachable"] = unreachable_;
+    result["checks"] = checks_;
+    py::list tables;
+    for (const auto& [file, table] : tables_) tables.append(py::make_tuple(file, table_value(table)));
+    result["tables"] = tables;
+    result["files"] = end_ ? files_of(*end_) : py::list();
     return result;
   }
 
@@ -171,6 +249,9 @@ class Observer : public cli::RunObserver {
   std::optional<std::string> error_box_, failure_, stopped_;
   std::optional<RunEnd> end_;
   std::optional<int> code_;
+  bool unreachable_ = false;
+  std::vector<std::pair<std::string, std::string>> checks_;
+  std::vector<std::pair<std::string, ResultTable>> tables_;
 };
 
 // The calls under way in this process. As the interpreter ends it stops them and waits until
@@ -238,8 +319,78 @@ Calls& calls() {
   return *all;
 }
 
-// Runs the command; the caller holds the GIL.
-py::dict run(const std::vector<std::string>& args, const py::object& progress) {
+// The run's settings from the call's: over the environment's as it is now, and each given
+// value in place of its default. A value that does not read is input refused.
+RunSettings settings_of(const py::dict& given) {
+  RunSettings settings = settings_from_environment();
+  const auto has = [&](const char* key) { return given.contains(key) && !given[key].is_none(); };
+  if (has("sites"))
+    for (const auto& [key, base] : given["sites"].cast<std::map<std::string, std::string>>())
+      for (const SiteRow& row : site_table())
+        if (key == row.key) settings.sites.*row.base = base;
+  const bool demo = has("demo") && given["demo"].cast<bool>();
+  if (has("store")) {
+    if (py::isinstance<py::bool_>(given["store"])) {
+      if (!given["store"].cast<bool>()) settings.store_folder.reset();
+    } else {
+      settings.store_folder = given["store"].cast<std::string>();
+    }
+  } else if (demo) {
+    // The sample sites answer on a new port at every start: their pages are never asked again.
+    settings.store_folder.reset();
+  }
+  if (has("max_age")) {
+    const std::string text = given["max_age"].cast<std::string>();
+    const auto age = cli::parse_duration(text);
+    if (!age) throw InputRejected("max_age: not a duration: \"" + text + "\" (12h, 30m, 7d or days)");
+    settings.max_age = *age;
+  }
+  settings.offline = has("offline") && given["offline"].cast<bool>();
+  settings.strict = has("strict") && given["strict"].cast<bool>();
+  if (settings.offline && !settings.store_folder)
+    throw InputRejected("offline=True reads the kept pages, and no page store is in use");
+  if (has("record")) {
+    settings.record = true;
+    settings.record_file = given["record"].cast<std::string>();
+  }
+  if (has("invocation")) settings.invocation = given["invocation"].cast<std::string>();
+  return settings;
+}
+
+// The call as its values give it.
+cli::CommandCall call_of(const std::vector<std::string>& command, const py::list& inputs,
+                         const py::object& accessions, const std::string& ids_name,
+                         const py::dict& settings) {
+  cli::CommandCall call;
+  call.command = command;
+  for (const py::handle item : inputs) {
+    const auto pair = item.cast<py::tuple>();
+    const std::string name = pair[0].cast<std::string>();
+    const py::object value = pair[1];
+    if (py::isinstance<py::bool_>(value))
+      call.inputs.emplace_back(name, value.cast<bool>());
+    else if (py::isinstance<py::str>(value))
+      call.inputs.emplace_back(name, value.cast<std::string>());
+    else
+      call.inputs.emplace_back(name, value.cast<std::vector<std::string>>());
+  }
+  if (!accessions.is_none())
+    call.accessions = GivenAccessions{ids_name, accessions.cast<std::vector<std::string>>()};
+  call.demo = settings.contains("demo") && settings["demo"].cast<bool>();
+  call.settings = settings_of(settings);
+  // Applied over the sites the call reads, the demo's too.
+  if (settings.contains("rates") && !settings["rates"].is_none())
+    for (const auto& [key, rate] : settings["rates"].cast<std::map<std::string, double>>())
+      call.rates.emplace_back(key, rate);
+  return call;
+}
+
+// Runs the call; the caller holds the GIL.
+py::dict run(const std::vector<std::string>& command, const py::list& inputs,
+             const py::object& accessions, const std::string& ids_name, const py::dict& settings,
+             const py::object& progress) {
+  // Read while the GIL is held; the settings refused raise before anything starts.
+  const cli::CommandCall asked = call_of(command, inputs, accessions, ids_name, settings);
   auto observer = std::make_shared<Observer>();
   auto out = std::make_shared<std::ostringstream>();
   auto err = std::make_shared<std::ostringstream>();
@@ -247,7 +398,7 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
   std::thread worker([=] {
     int code = cli::kFailed;
     try {
-      code = cli::run_cli(args, *out, *err, observer.get());
+      code = cli::run_call(asked, *out, *err, observer.get());
     } catch (const std::exception& e) {
       *err << "metaweave-cli: " << e.what() << "\n";
     }
@@ -311,7 +462,6 @@ py::dict run(const std::vector<std::string>& args, const py::object& progress) {
     throw py::error_already_set();
   }
   py::dict result = observer->outcome();
-  result["out"] = py::bytes(out->str());
   result["err"] = err->str();
   return result;
 }
@@ -327,10 +477,19 @@ bool end_calls(double seconds) {
 
 PYBIND11_MODULE(_metaweave, module) {
   using namespace metaweave;
-  module.doc() = "The native part of metaweave: runs a metaweave-cli command in this process.";
+  module.doc() = "The native part of metaweave: runs a command of the program in this process.";
   module.attr("version") = kVersion;
-  module.def("run", &python::run, py::arg("args"), py::arg("progress") = py::none(),
-             "Runs metaweave-cli with `args`; gives its exit code, output and reports.");
+  module.def("run", &python::run, py::arg("command"), py::arg("inputs"), py::arg("accessions"),
+             py::arg("ids_name"), py::arg("settings"), py::arg("progress") = py::none(),
+             "Runs the command `command` with its `inputs` (name, value) and `settings`, the "
+             "accessions (a list, or None) in place of an IDs file; gives its exit code, its "
+             "tables and its reports.");
+  module.def("site_keys", [] {
+    std::vector<std::string> keys;
+    for (const SiteRow& row : site_table()) keys.push_back(row.key);
+    return keys;
+  });
+  py::register_exception<InputRejected>(module, "InputRejectedError", PyExc_ValueError);
   module.def("end_calls", &python::end_calls, py::arg("seconds"),
              "Stops the runs under way, refuses new ones, and waits up to `seconds` until each "
              "has ended; False when one has not. For the interpreter's end.");

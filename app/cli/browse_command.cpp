@@ -9,6 +9,8 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/cli/run_observer.h"
+#include "app/runs/task_frame.h"
 #include "app/cli/utility_pages.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
@@ -193,6 +195,8 @@ int write_answer(Terminal& terminal, const Operation& op, const Answer& answer,
   for (const ResultTable& table : answer.tables) {
     const std::filesystem::path file = table_file(folder, op, ++written);
     write_csv(table, file);
+    if (terminal.observer && terminal.observer->wants_tables())
+      terminal.observer->table(file.filename().string(), table);
     terminal.err << file.string() << "\n";
   }
   if (answer.text) terminal.out << *answer.text << "\n";
@@ -256,9 +260,8 @@ void add_browse_command(CLI::App& app, Commands& commands) {
     const std::string& accession = options->accession;
     const bool ymdb = accession.rfind("YMDB", 0) == 0;
     if (!ymdb && accession.rfind("LMDB", 0) != 0) {
-      terminal.err << "metaweave-cli: structures takes one LMDB or YMDB accession, not \""
-                   << accession << "\"\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected("structures takes one LMDB or YMDB accession, not \"" + accession +
+                          "\"");
     }
     require_writable_folder(options->out);
     return with_run_pages(terminal, "structures", [&] {
@@ -276,8 +279,7 @@ void add_browse_command(CLI::App& app, Commands& commands) {
       return actions.at(chosen.front())(terminal);
     } catch (const ArgumentError& e) {
       // A filter value outside its vocabulary, an accession of another form: bad input.
-      terminal.err << "metaweave-cli: " << e.what() << "\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected(e.what());
     }
   };
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/cli/cli_app.h"
+#include "app/cli/run_observer.h"
 #include "app/cli/utility_pages.h"
 #include "app/runs/run_settings.h"
 #include "clients/HMDB.h"
@@ -144,6 +145,8 @@ int run_probes(const std::vector<std::string>& sites, Terminal& terminal) {
     }
     if (verdict != "ok") ++bad;
     terminal.out << probe.site << " " << probe.page << ": " << verdict << "\n";
+    if (terminal.observer)
+      terminal.observer->checked(std::string(probe.site) + " " + probe.page, verdict);
   }
   if (bad)
     terminal.err << "metaweave-cli: " << bad << (bad == 1 ? " check" : " checks")

@@ -9,6 +9,8 @@
 #include "app/cli/terminal_host.h"
 #include "app/cli/utility_pages.h"
 #include "app/runs/run_settings.h"
+#include "clients/core/csv.h"
+#include "clients/core/text.h"
 
 namespace metaweave::cli {
 
@@ -18,6 +20,7 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
   TerminalHost host(terminal.out, terminal.err, interactive, std::move(answers.folder),
                     std::move(answers.ids_file), std::move(answers.form), terminal.observer);
   host.set_run_title(run_title(entry));
+  if (terminal.accessions) host.give_accessions(*terminal.accessions);
   switch (entry.run(host)) {
     case RunOutcome::Done: {
       host.print_end_summary();
@@ -47,6 +50,15 @@ int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers
       return kFailed;
   }
   return kFailed;
+}
+
+std::vector<std::string> accessions_of(const Terminal& terminal, const std::string& ids_file,
+                                       const char* column) {
+  if (!terminal.accessions) return read_ids_file(ids_file, column);
+  std::vector<std::string> ids;
+  for (const std::string& accession : terminal.accessions->accessions)
+    if (std::string id = trim_white_space(accession); !id.empty()) ids.push_back(std::move(id));
+  return ids;
 }
 
 std::vector<std::string> databases_of(const std::string& command) {

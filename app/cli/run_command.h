@@ -21,6 +21,10 @@ struct RunAnswers {
 /// Runs `entry` with a terminal host; returns the exit code.
 int run_with_terminal_host(Terminal& terminal, const RunEntry& entry, RunAnswers answers);
 
+/// The accessions of an IDs file's `column`, or those the caller gave as values in its stead.
+std::vector<std::string> accessions_of(const Terminal& terminal, const std::string& ids_file,
+                                       const char* column);
+
 /// The row of the run table for `command` and its database, e.g. {"lookup", "hmdb"}: the
 /// subcommand's choices of database are the rows of the table that it names.
 std::vector<std::string> databases_of(const std::string& command);

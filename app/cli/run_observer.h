@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/runs/run_host.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave::cli {
 
@@ -30,6 +31,15 @@ class RunObserver {
     (void)kind, (void)title, (void)text;
   }
   virtual void failed(const std::string& description) { (void)description; }
+  /// The run failed because not one page could be had (after failed(description)).
+  virtual void unreachable(const std::string& description) { (void)description; }
+  /// doctor: one page checked, and what it found ("ok", or what is wrong with it).
+  virtual void checked(const std::string& probe, const std::string& verdict) {
+    (void)probe, (void)verdict;
+  }
+  /// A caller that takes the run's tables as values hears each as it is written, by file name.
+  virtual bool wants_tables() const { return false; }
+  virtual void table(const std::string& file, const ResultTable& table) { (void)file, (void)table; }
 
   /// Turned true to stop the command: its requests end soon (see ScopedRequestStop) and the run
   /// stops at its next report, as a run whose window was closed, writing no file half.

@@ -5,6 +5,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/runs/task_frame.h"
 #include "app/runs/search_runs.h"
 
 namespace metaweave::cli {
@@ -28,8 +29,7 @@ void add_search_command(CLI::App& app, Commands& commands) {
   add_out_option(sub, options->out);
   commands[sub] = [options](Terminal& terminal) {
     if (!options->searcher.empty() && options->database != "hmdb") {
-      terminal.err << "metaweave-cli: --searcher is for hmdb only\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected("--searcher is for hmdb only");
     }
     RunAnswers answers;
     answers.folder = options->out;
@@ -69,8 +69,7 @@ void add_mass_command(CLI::App& app, Commands& commands) {
   commands[sub] = [options, types, statuses](Terminal& terminal) {
     const bool status_allowed = options->database == "hmdb" || options->database == "lmdb";
     if (!options->status.empty() && !status_allowed) {
-      terminal.err << "metaweave-cli: --status is for hmdb and lmdb only\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected("--status is for hmdb and lmdb only");
     }
     RunAnswers answers;
     answers.folder = options->out;

@@ -9,6 +9,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/runs/task_frame.h"
 #include "app/runs/spectrum_runs.h"
 
 namespace metaweave::cli {
@@ -31,16 +32,14 @@ struct Choice {
 };
 
 // "--mode is required: positive, negative or neutral" for the first choice flag left out.
-std::optional<int> refuse_missing(Terminal& terminal, std::initializer_list<Choice> choices) {
+void refuse_missing(std::initializer_list<Choice> choices) {
   for (const Choice& c : choices) {
     if (!c.value.empty()) continue;
     std::string listed;
     for (std::size_t i = 0; i < c.choices.size(); ++i)
       listed += (i == 0 ? "" : i + 1 == c.choices.size() ? " or " : ", ") + c.choices[i];
-    terminal.err << "metaweave-cli: " << c.flag << " is required: " << listed << "\n";
-    return kUsage;
+    throw InputRejected(std::string(c.flag) + " is required: " + listed);
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -72,9 +71,7 @@ void add_ms_command(CLI::App& app, Commands& commands) {
   add_choice(sub, "--unit", options->unit, kUnits, "The tolerance unit: Da or ppm");
   add_out_option(sub, options->out);
   commands[sub] = [options, modes](Terminal& terminal) {
-    if (auto refused = refuse_missing(
-            terminal, {{"--mode", options->mode, modes}, {"--unit", options->unit, kUnits}}))
-      return *refused;
+    refuse_missing({{"--mode", options->mode, modes}, {"--unit", options->unit, kUnits}});
     RunAnswers answers;
     answers.folder = options->out;
     answers.form.text(kMassesField, options->masses)
@@ -122,11 +119,10 @@ void add_msms_command(CLI::App& app, Commands& commands) {
   sub->add_flag("--predicted", options->predicted, "Include predicted spectra");
   add_out_option(sub, options->out);
   commands[sub] = [options, modes, energies](Terminal& terminal) {
-    if (auto refused = refuse_missing(terminal, {{"--parent-unit", options->parent_unit, kUnits},
-                                                 {"--mode", options->mode, modes},
-                                                 {"--cid", options->cid, energies},
-                                                 {"--mz-unit", options->mz_unit, kUnits}}))
-      return *refused;
+    refuse_missing({{"--parent-unit", options->parent_unit, kUnits},
+                    {"--mode", options->mode, modes},
+                    {"--cid", options->cid, energies},
+                    {"--mz-unit", options->mz_unit, kUnits}});
     RunAnswers answers;
     answers.folder = options->out;
     answers.form.text(kPeaksField, options->peaks)

@@ -90,6 +90,24 @@ std::optional<std::string> TerminalHost::choose_file() {
   return std::exchange(ids_file_, std::nullopt);
 }
 
+std::optional<GivenAccessions> TerminalHost::given_accessions() {
+  std::lock_guard lock(mutex_);
+  return given_;
+}
+
+bool TerminalHost::keeps_tables() const {
+  return observer_ && observer_->wants_tables();
+}
+
+void TerminalHost::table(const std::string& file, const ResultTable& table) {
+  if (observer_) observer_->table(file, table);
+}
+
+void TerminalHost::unreachable(std::string description) {
+  failed(description);
+  if (observer_) observer_->unreachable(description);
+}
+
 std::optional<std::string> TerminalHost::output_folder() {
   std::lock_guard lock(mutex_);
   return folder_;

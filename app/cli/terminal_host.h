@@ -24,6 +24,13 @@ class TerminalHost : public RunHost {
   void progress(int value) override;
   void message(Box kind, std::string title, std::string text) override;
   std::optional<std::string> choose_file() override;
+  /// The accessions the caller gave as values, when it gave them.
+  std::optional<GivenAccessions> given_accessions() override;
+  void give_accessions(GivenAccessions given) { given_ = std::move(given); }
+  /// The observer's wish.
+  bool keeps_tables() const override;
+  void table(const std::string& file, const ResultTable& table) override;
+  void unreachable(std::string description) override;
   std::optional<std::string> output_folder() override;
   void failed(std::string description) override;
   /// "… stopped (asked to stop): 60 of 300 pages read and kept; the same command goes on from
@@ -73,6 +80,7 @@ class TerminalHost : public RunHost {
   bool interactive_;
   std::optional<std::string> folder_;
   std::optional<std::string> ids_file_;
+  std::optional<GivenAccessions> given_;
   Form form_;
   RunObserver* observer_;
   std::string status_;        // the run's own

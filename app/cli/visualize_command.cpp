@@ -5,6 +5,7 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
+#include "app/runs/task_frame.h"
 #include "app/runs/ids_columns.h"
 #include "app/runs/visual_runs.h"
 #include "charts/figure/fonts.h"
@@ -43,18 +44,15 @@ void add_visualize_command(CLI::App& app, Commands& commands) {
   commands[sub] = [options](Terminal& terminal) {
     if (options->database != "hmdb" &&
         (options->disposition || options->biological || options->predicted)) {
-      terminal.err << "metaweave-cli: --disposition, --biological and --predicted are for hmdb "
-                      "only\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected("--disposition, --biological and --predicted are for hmdb only");
     }
     RunAnswers answers;
     answers.folder = options->out;
     try {
       answers.form.list(kIdsListField,
-                        read_ids_file(options->ids, ids_column_of(options->database)));
+                        accessions_of(terminal, options->ids, ids_column_of(options->database)));
     } catch (const std::exception& e) {
-      terminal.err << "metaweave-cli: " << e.what() << "\n";
-      return static_cast<int>(kUsage);
+      throw InputRejected(e.what());
     }
     answers.form.text(kStyleField, options->style)
         .text(kDpiField, options->dpi)

@@ -84,11 +84,16 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
       // Stacked without a common grid: the pathways of a thousand accessions are a thousand
       // columns, each filled in its own accession's rows only.
       StackedCsv section;
-      for (auto& table : stage.operation(task.ids)) section.add(std::move(table));
+      std::optional<ResultTable> kept;
+      if (task.host.keeps_tables()) kept.emplace();
+      for (auto& table : stage.operation(task.ids)) {
+        if (kept) append_rows_into(*kept, table);
+        section.add(std::move(table));
+      }
       task.host.progress(stage.progress_when_stacked);
       // Each file is written as soon as its section is complete, so a lookup that fails
       // part-way leaves what the earlier sections wrote.
-      section.write(task.output(stage.file_prefix + task.ids_file_name));
+      task.write_stack(section, kept ? &*kept : nullptr, stage.file_prefix + task.ids_file_name);
       for (const WindowUpdate& update : stage.after_writing) apply(task.host, update);
     }
   });
@@ -104,7 +109,7 @@ RunOutcome SearchUsingID_all_database(RunHost& host) {
     task.reading_for("Meta_weave_" + task.ids_file_name);
     ResultTable records = All_in_DB::get_info_ids(task.ids);
     task.host.progress(60);
-    write_csv(records, task.output("Meta_weave_" + task.ids_file_name));
+    task.write_table(records, "Meta_weave_" + task.ids_file_name);
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -217,10 +217,10 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
     if (members) {
       task.host.progress(progress += 10);
       const ResultTable metabolites = metabolites_table(pathway_members(pathways));
-      write_csv(metabolites, task.output("SMPDB_HMDB_metabolites.csv"));
+      task.write_table(metabolites, "SMPDB_HMDB_metabolites.csv");
     }
     const ResultTable rows = pathway_rows(found, common_names(accessions), names);
-    write_csv(rows, task.output("SMPDB_HMDB_pathway.csv"));
+    task.write_table(rows, "SMPDB_HMDB_pathway.csv");
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -247,7 +247,7 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, const M
     task.host.progress(40);
     ResultTable stacked = kegg_pathway_table(task, compounds);
     task.host.progress(100);
-    write_csv(stacked, task.output("Kegg_pathway.csv"));
+    task.write_table(stacked, "Kegg_pathway.csv");
     // The box first, then "Done".
     task.show_result();
     task.host.status("Done");

@@ -53,7 +53,7 @@ RunOutcome SearchUsingID_respectDB(RunHost& host) {
     task.host.progress(10);
     ResultTable records = stacked_records(task, task.ids);
     task.host.progress(50);
-    write_csv(records, task.output("AccData_" + task.ids_file_name));
+    task.write_table(records, "AccData_" + task.ids_file_name);
     task.host.progress(70);
     task.host.progress(100);
     task.host.status("Done");
@@ -111,7 +111,7 @@ RunOutcome Search_keyword_respectDB(RunHost& host) {
     if (found.no_match) {
       // The site's own sentence, and a file without rows: a "Keyword.csv" of an earlier search
       // must not be taken for this one's result.
-      write_csv(ResultTable{}, task.output("Keyword.csv"));
+      task.write_table(ResultTable{}, "Keyword.csv");
       task.host.progress(100);
       task.host.status("Done");
       task.boxes_own_results = true;
@@ -120,7 +120,7 @@ RunOutcome Search_keyword_respectDB(RunHost& host) {
     }
     ResultTable records = stacked_records(task, found.accessions);
     task.host.progress(90);
-    write_csv(records, task.output("Keyword.csv"));
+    task.write_table(records, "Keyword.csv");
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -149,7 +149,7 @@ RunOutcome Kegg_pathway_resDB(RunHost& host) {
       for (const std::string& id : ids) compounds.emplace_back(id, accession);
     ResultTable stacked = kegg_pathway_table(task, compounds);
     task.host.progress(100);
-    write_csv(stacked, task.output("Kegg_pathway.csv"));
+    task.write_table(stacked, "Kegg_pathway.csv");
     task.show_result();
     task.host.status("Done");
   });

@@ -16,6 +16,7 @@
 #include "app/runs/form.h"
 #include "app/runs/run_settings.h"
 #include "clients/core/page_source.h"
+#include "clients/core/result_table.h"
 
 namespace metaweave {
 
@@ -55,6 +56,13 @@ struct RunEnd {
   std::string unread_file;  // the file that lists them, in `folder`; empty when none
 };
 
+/// The accessions a caller gave as values, in place of an IDs file: `name` stands for the file's
+/// name in the run's file names ("Geninfo_ids.csv").
+struct GivenAccessions {
+  std::string name = "ids.csv";
+  std::vector<std::string> accessions;
+};
+
 /// "Loading: 123 of 2,000 pages, about 8 min left".
 std::string describe(const PagesProgress& progress);
 
@@ -72,6 +80,12 @@ struct RunHost {
   virtual void message(Box kind, std::string title, std::string text) = 0;
   /// The open-file chooser; nullopt when cancelled.
   virtual std::optional<std::string> choose_file() = 0;
+  /// The accessions of the run's list as its caller gave them (Python, R), read instead of
+  /// asking the chooser for an IDs file; none: the chooser answers.
+  virtual std::optional<GivenAccessions> given_accessions() { return std::nullopt; }
+  /// A caller that takes the run's tables as values (Python, R) hears each as it is written.
+  virtual bool keeps_tables() const { return false; }
+  virtual void table(const std::string& file, const ResultTable& table) { (void)file, (void)table; }
   /// The output folder chosen for the program, if any.
   virtual std::optional<std::string> output_folder() = 0;
   /// The fields of the dialog whose button started the run, read now (an empty form for a run
@@ -120,6 +134,9 @@ struct RunHost {
   /// A run stopped by a failure it did not absorb; `description` says why. Hosts show it (the
   /// user must not be left with "Loading" and no word) and write it to the error output.
   virtual void failed(std::string description) = 0;
+  /// The run failed because not one page could be had: the site could not be reached. Told as
+  /// any failure, unless the host tells it apart.
+  virtual void unreachable(std::string description) { failed(std::move(description)); }
 
  private:
   RunSettings settings_ = settings_in_scope();

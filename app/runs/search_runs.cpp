@@ -55,7 +55,7 @@ RunOutcome query_run(RunHost& host, const char* name, const SiteSearches& search
     task.host.progress(40);
     ResultTable records = records_of(task, searches, std::move(found));
     task.host.progress(60);
-    write_csv(records, task.output(file));
+    task.write_table(records, file);
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -86,7 +86,7 @@ RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searche
         records_of(task, searches, mass_search_accessions(searches, start, end, type, status));
     task.host.progress(60);
     task.host.progress(80);
-    write_csv(records, task.output("ChemQuery.csv"));
+    task.write_table(records, "ChemQuery.csv");
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -117,7 +117,7 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
     task.expect_pages(All_in_DB::info_pages(found), kPagesRead);
     ResultTable records = All_in_DB::get_info_ids(found);
     task.host.progress(60);
-    write_csv(records, task.output("txtsearch_Metaweave.csv"));
+    task.write_table(records, "txtsearch_Metaweave.csv");
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -80,7 +80,7 @@ RunOutcome ms_run(RunHost& host, const char* name, const SiteSearches& searches)
     note_dropped(task, adducts, "adducts");
     task.host.progress(70);
     ResultTable table = ms_search(searches, query);
-    write_csv(table, task.output("LCMS.csv"));
+    task.write_table(table, "LCMS.csv");
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -113,7 +113,7 @@ RunOutcome msms_run(RunHost& host, const char* name, const SiteSearches& searche
     ResultTable table = msms_search(searches, query);
     task.host.progress(80);
     other_functions::make_it_correct(table);
-    write_csv(table, task.output("LCMSMS.csv"));
+    task.write_table(table, "LCMSMS.csv");
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -13,6 +13,8 @@
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 #include "clients/core/http.h"
+#include "clients/core/stacked_csv.h"
+#include "clients/core/text.h"
 
 namespace metaweave {
 
@@ -24,11 +26,22 @@ std::string base_name(const std::string& path) {
 std::filesystem::path TaskContext::output(const std::string& file_name) const {
   if (!first_output_ && pages_)
     if (auto failure = pages_->nothing_reached())
-      throw Error("no page could be read, the site could not be reached: " + *failure);
+      throw SitesUnreachable("no page could be read, the site could not be reached: " + *failure);
   if (!first_output_) first_output_ = folder / file_name;
   if (std::find(outputs_.begin(), outputs_.end(), file_name) == outputs_.end())
     outputs_.push_back(file_name);
   return folder / file_name;
+}
+
+void TaskContext::write_table(const ResultTable& table, const std::string& file_name) {
+  write_csv(table, output(file_name));
+  if (host.keeps_tables()) host.table(file_name, table);
+}
+
+void TaskContext::write_stack(const StackedCsv& stack, const ResultTable* kept,
+                              const std::string& file_name) {
+  stack.write(output(file_name));
+  if (kept && host.keeps_tables()) host.table(file_name, *kept);
 }
 
 std::vector<std::string> TaskContext::outputs_not_written(
@@ -272,6 +285,12 @@ class WatchedHost : public RunHost {
   const std::atomic<bool>* stop_flag() const override { return host_.stop_flag(); }
   std::string run_title() const override { return host_.run_title(); }
   RunSettings settings() const override { return host_.settings(); }
+  std::optional<GivenAccessions> given_accessions() override { return host_.given_accessions(); }
+  bool keeps_tables() const override { return host_.keeps_tables(); }
+  void table(const std::string& file, const ResultTable& table) override {
+    host_.table(file, table);
+  }
+  void unreachable(std::string description) override { host_.unreachable(std::move(description)); }
 
  private:
   RunHost& host_;
@@ -341,6 +360,16 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     TaskFrameAccess::set_end_teller(*context, tell_end);
     TaskFrameAccess::set_progress_source(*context, [&host] { return host.last_progress(); });
     if (start.ids_column) {
+      if (std::optional<GivenAccessions> given = host.given_accessions()) {
+        // A list its caller gave: read as the IDs file's column is, each trimmed, blanks left out.
+        context->ids_file_name = given->name;
+        for (const std::string& accession : given->accessions)
+          if (std::string id = trim_white_space(accession); !id.empty())
+            context->ids.push_back(std::move(id));
+        if (context->ids.empty()) throw InputRejected("the list of accessions holds none");
+      }
+    }
+    if (start.ids_column && context->ids_file_name.empty()) {
       std::optional<std::string> chosen = host.choose_file();
       // The user's own choice: nothing to report, the status stays "Loading".
       if (!chosen || chosen->empty()) return RunOutcome::Cancelled;
@@ -357,7 +386,7 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     // A run that named its files before it asked for anything (one chart per accession) is
     // told here that no page could be had: that is no result either.
     if (auto failure = pages->nothing_reached())
-      throw Error("no page could be read, the site could not be reached: " + *failure);
+      throw SitesUnreachable("no page could be read, the site could not be reached: " + *failure);
     if (context->boxes_own_results) {
       // A run that boxes its own results may still have read pages since its last box.
       report_gaps(host, *pages, TaskFrameAccess::gaps_reported(*context));
@@ -396,6 +425,12 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
     // The window is gone, or the caller stopped the run: no box, but the word of how to go on.
     try {
       host.stopped(title_of(start, host), e.what(), stop_text(pages));
+    } catch (...) {
+    }
+    return RunOutcome::Failed;
+  } catch (const SitesUnreachable& e) {
+    try {
+      host.unreachable(title_of(start, host) + " failed: " + e.what());
     } catch (...) {
     }
     return RunOutcome::Failed;

@@ -44,6 +44,13 @@ struct TaskContext {
   /// asked for pages and could reach none, it fails here, writing nothing (files of "NaN" would
   /// read as a result).
   std::filesystem::path output(const std::string& file_name) const;
+  /// Writes `table` as the output file `file_name`; a host that keeps the run's tables as
+  /// values hears it too.
+  void write_table(const ResultTable& table, const std::string& file_name);
+  /// Writes the tables stacked in `stack` as `file_name`; `kept`, the same tables stacked in
+  /// memory where the host keeps tables (stacks are written without holding them otherwise).
+  void write_stack(const class StackedCsv& stack, const ResultTable* kept,
+                   const std::string& file_name);
   /// How many distinct files the run named with output().
   std::size_t outputs_named() const { return outputs_.size(); }
   /// The files named with output(), in the order named.

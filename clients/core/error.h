@@ -65,6 +65,12 @@ class MissingTableError : public LayoutError {
   std::size_t wanted_;
 };
 
+/// A run asked for pages and could have none: the site could not be reached.
+class SitesUnreachable : public Error {
+ public:
+  using Error::Error;
+};
+
 /// A file could not be read or written.
 class FileError : public Error {
  public:

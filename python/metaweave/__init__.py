@@ -8,9 +8,15 @@ small ``Table`` type instead, whose ``to_csv`` writes byte for byte the file the
 
 Every function takes the program's options as keyword arguments:
 
-    rate={"hmdb": 2}      at most 2 requests a second to HMDB (0: no limit)
+    sites={"hmdb": "https://mirror.example/hmdb"}
+                          this call's base address of a site (the others: the
+                          environment's METAWEAVE_*_SITE, read at each call, else the public
+                          sites)
+    rate=2 | {"hmdb": 2}  at most 2 requests a second to every site of the call, or to HMDB
+                          (0: no limit)
     cache=True|False|dir  keep pages across runs (the default), keep none, or keep them in dir
-    max_age="7d"          a kept page older than this is asked for again
+    max_age="7d"          a kept page older than this is asked for again (text, a number of
+                          days, or a datetime.timedelta)
     offline=True          read only kept pages
     strict=True           pages laid out unlike the site's usual page count as unreadable
     record="run.json"     write a record of the run
@@ -30,9 +36,11 @@ raises ``InputRejected``; a run whose sites cannot be reached raises ``SiteUnrea
 other failure ``Error``. Ctrl-C stops a run within about a second and raises
 ``KeyboardInterrupt`` ("stopped: 60 of 300 pages read and kept; the same command goes on from
 there": the same call goes on from there), leaving no file half written, whatever the runs of other threads hold.
-The GIL is released while a run goes. Runs of other threads with the same options go side by
-side; one with other options waits until those have ended. As the program ends, the runs that
-daemon threads have under way are stopped and their scratch folders removed.
+The GIL is released while a run goes. Each call's settings are its own: calls of other threads
+go side by side whatever their settings (only a site's pace is shared, so that together they
+stay polite). A keyword of the wrong type raises ``TypeError`` naming it and the forms it
+takes. As the program ends, the runs that daemon threads have under way are stopped and their
+scratch folders removed.
 
     >>> import metaweave
     >>> result = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True)
@@ -44,8 +52,6 @@ from __future__ import annotations
 
 import atexit as _atexit
 import contextlib as _contextlib
-import csv as _csv
-import io as _io
 import os as _os
 import shutil as _shutil
 import sys as _sys
@@ -86,8 +92,8 @@ class Error(Exception):
     """A run failed; the message is the run's own."""
 
 
-class InputRejected(Error):
-    """The input was refused before any request (a field, a flag, the IDs)."""
+class InputRejected(Error, ValueError):
+    """The input was refused before any request (a field, a setting, the IDs)."""
 
 
 class SiteUnreachable(Error):
@@ -149,21 +155,16 @@ class Table:
         self.rows = rows
 
     @classmethod
-    def _from_csv(cls, text: str) -> "Table":
-        records = list(_csv.reader(_io.StringIO(text, newline="")))
-        # A table without columns or rows is one empty line: the row labels' empty name.
-        header = records[0] if records and records[0] else [""]
-        body = records[1:]
-        width = len(header) - 1
-        cells: list[list[Cell]] = [[(r[c + 1] if c + 1 < len(r) else "") or None
-                                    for c in range(width)] for r in body]
-        for c in range(width):
-            present = [row for row in cells if row[c] is not None]
-            numbers = [_metaweave.parse_number(row[c]) for row in present]
-            if present and all(n is not None for n in numbers):
-                for row, number in zip(present, numbers):
-                    row[c] = Number(number, row[c])
-        return cls(header[0], header[1:], [r[0] if r else "" for r in body], cells)
+    def _from_value(cls, value: dict) -> "Table":
+        # The run's own table: a column whose every cell reads as a number holds numbers (each
+        # with the text the site wrote it as), the others texts; None where a cell is empty.
+        width = len(value["columns"])
+        rows: list[list[Cell]] = [[None] * width for _ in value["index"]]
+        for c, (numeric, cells) in enumerate(value["data"]):
+            for r, cell in enumerate(cells):
+                if cell is not None:
+                    rows[r][c] = Number(*cell) if numeric else cell
+        return cls(value["index_name"], list(value["columns"]), list(value["index"]), rows)
 
     def to_csv(self, path: Union[str, _os.PathLike]) -> None:
         """Writes the table as the run writes it: the same bytes, unless it was changed."""
@@ -309,29 +310,90 @@ def _end_runs() -> None:
 _atexit.register(_end_runs)
 
 
-def _global_args(rate=None, cache=True, max_age=None, offline=False, strict=False, record=None,
-                 demo=False) -> list[str]:
-    args = []
-    if demo:
-        args.append("--demo")
-    for site, value in (rate or {}).items():
-        args += ["--rate", f"{site}={value}"]
+_OPTIONS = ("sites", "rate", "cache", "max_age", "offline", "strict", "record", "demo")
+
+
+def _type_error(keyword: str, forms: str, value) -> TypeError:
+    return TypeError(f"{keyword}= takes {forms}, not {type(value).__name__} {_shown(value)}")
+
+
+def _is_number(value) -> bool:
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
+def _site_key(keyword: str, key) -> str:
+    if not isinstance(key, str):
+        raise _type_error(keyword, "a dict keyed by site name (str)", key)
+    if key not in _metaweave.site_keys():
+        raise InputRejected(f"{keyword}=: no site \"{key}\"; the sites are "
+                            + ", ".join(_metaweave.site_keys()))
+    return key
+
+
+def _settings(function: str, shown_args: str, options: dict) -> dict:
+    """The call's settings as values, each keyword checked; the rest is the environment's as it
+    is now, read by the run."""
+    settings: dict = {}
+    sites = options.get("sites")
+    if sites is not None:
+        if not isinstance(sites, dict):
+            raise _type_error("sites", 'a dict from site name to base address, such as '
+                              '{"hmdb": "https://mirror.example/hmdb"}', sites)
+        settings["sites"] = {}
+        for key, base in sites.items():
+            if not isinstance(base, str):
+                raise _type_error(f"sites[{key!r}]", "a base address (str)", base)
+            settings["sites"][_site_key("sites", key)] = base
+    rate = options.get("rate")
+    if rate is not None:
+        forms = ('a number of requests a second (every site of the call; 0: no limit) or a dict '
+                 'from site name to that number, such as {"hmdb": 2}')
+        if _is_number(rate):
+            rates = {key: rate for key in _metaweave.site_keys()}
+        elif isinstance(rate, dict):
+            rates = {_site_key("rate", key): value for key, value in rate.items()}
+        else:
+            raise _type_error("rate", forms, rate)
+        for key, value in rates.items():
+            if not _is_number(value):
+                raise _type_error(f"rate[{key!r}]", "a number of requests a second", value)
+            if not value >= 0:
+                raise InputRejected(f"rate=: {value} requests a second for {key}; 0 or more")
+        settings["rates"] = {key: float(value) for key, value in rates.items()}
+    cache = options.get("cache", True)
     if cache is False:
-        args.append("--no-cache")
+        settings["store"] = False
+    elif isinstance(cache, (str, _os.PathLike)):
+        settings["store"] = _os.fspath(cache)
     elif cache is not True and cache is not None:
-        args += ["--cache", _os.fspath(cache)]
+        raise _type_error("cache", "True (the user's cache folder), False (none) or a folder "
+                          "(str or os.PathLike)", cache)
+    max_age = options.get("max_age")
     if max_age is not None:
-        args += ["--max-age", str(max_age)]
-    if offline:
-        args.append("--offline")
-    if strict:
-        args.append("--strict")
+        import datetime
+        if isinstance(max_age, datetime.timedelta):
+            settings["max_age"] = f"{int(max_age.total_seconds())}s"
+        elif _is_number(max_age):
+            settings["max_age"] = f"{int(max_age * 86400)}s"
+        elif isinstance(max_age, str):
+            settings["max_age"] = max_age
+        else:
+            raise _type_error("max_age", 'a duration: text ("12h", "30m", "7d"), a number of '
+                              'days or a datetime.timedelta', max_age)
+    for flag in ("offline", "strict", "demo"):
+        value = options.get(flag, False)
+        if not isinstance(value, bool):
+            raise _type_error(flag, "True or False", value)
+        settings[flag] = value
+    record = options.get("record")
     if record is not None:
-        args += ["--record", _os.fspath(record)]
-    return args
-
-
-_OPTIONS = ("rate", "cache", "max_age", "offline", "strict", "record", "demo")
+        if not isinstance(record, (str, _os.PathLike)):
+            raise _type_error("record", "the path of the record to write (str or os.PathLike)",
+                              record)
+        settings["record"] = _os.fspath(record)
+    given = ", ".join(f"{k}={options[k]!r}" for k in _OPTIONS if k in options)
+    settings["invocation"] = f"metaweave.{function}({shown_args}{', ' if given else ''}{given})"
+    return settings
 
 
 def _failure(outcome: dict) -> str:
@@ -339,8 +401,8 @@ def _failure(outcome: dict) -> str:
         return outcome["error_box"]
     if outcome["failure"]:
         return outcome["failure"]
-    lines = [line for line in outcome["err"].splitlines() if line.startswith("metaweave-cli: ")]
-    return lines[-1][len("metaweave-cli: "):] if lines else outcome["err"].strip()
+    lines = [line for line in outcome["err"].splitlines() if line.strip()]
+    return lines[-1] if lines else "the run failed"
 
 
 class _ShownProgress:
@@ -399,14 +461,37 @@ def _progress_of(progress):
     return progress
 
 
-def _run(command: list[str], options: dict, failures_raise: bool = True) -> dict:
+class _Call(NamedTuple):
+    """A command asked for by value: its words, its inputs (name, value), and the function of
+    the module that asks, with its arguments as a reader would write them (for the record)."""
+
+    command: list
+    inputs: list
+    function: str
+    shown: str
+
+
+def _run(call: _Call, options: dict, accessions: Optional["_Accessions"] = None,
+         failures_raise: bool = True) -> dict:
     progress = _progress_of(options.pop("progress", None))
     unknown = set(options) - set(_OPTIONS) - {"frames"}
     if unknown:
-        raise TypeError("unknown options: " + ", ".join(sorted(unknown)))
-    args = _global_args(**{k: v for k, v in options.items() if k in _OPTIONS}) + command
+        raise TypeError(f"{call.function}() got unknown keywords: " + ", ".join(sorted(unknown))
+                        + "; the settings are " + ", ".join(_OPTIONS)
+                        + ", progress and frames")
+    settings = _settings(call.function, call.shown, options)
+    inputs = list(call.inputs)
+    listed = None
+    if accessions is not None:
+        if accessions.path is not None:
+            inputs.append(("ids", accessions.path))
+        else:
+            listed = accessions.listed
     try:
-        outcome = _metaweave.run(args, progress)
+        try:
+            outcome = _metaweave.run(call.command, inputs, listed, "ids.csv", settings, progress)
+        except _metaweave.InputRejectedError as refused:
+            raise InputRejected(str(refused)) from None
     finally:
         if isinstance(progress, _ShownProgress):
             progress.close()
@@ -414,15 +499,17 @@ def _run(command: list[str], options: dict, failures_raise: bool = True) -> dict
     if code == 2:
         raise InputRejected(_failure(outcome))
     if code == 1 and failures_raise:
-        message = _failure(outcome)
-        if "could not be reached" in message:
-            raise SiteUnreachable(message)
-        raise Error(message)
+        if outcome["unreachable"]:
+            raise SiteUnreachable(_failure(outcome))
+        raise Error(_failure(outcome))
     return outcome
 
 
 def _frames(options: dict) -> bool:
     frames = options.get("frames")
+    if frames is not None and not isinstance(frames, bool):
+        raise _type_error("frames", "None (DataFrames where pandas can be imported), True or "
+                          "False", frames)
     if frames is None:
         try:
             import pandas  # noqa: F401
@@ -432,7 +519,7 @@ def _frames(options: dict) -> bool:
     return bool(frames)
 
 
-def _result(outcome: dict, folder: Optional[_Path], frames: bool) -> Result:
+def _result(outcome: dict, frames: bool) -> Result:
     result = Result()
     result.unreadable = [UnreadablePage(**page) for page in outcome["unreadable"]]
     result.notices = list(outcome["notices"])
@@ -440,10 +527,9 @@ def _result(outcome: dict, folder: Optional[_Path], frames: bool) -> Result:
     result.not_found = list(outcome["not_found"])
     result.not_read = [dict(item) for item in outcome["not_read"]]
     result.fates = dict(outcome["fates"])
-    if folder is not None:
-        for path in sorted(folder.glob("*.csv"), key=lambda p: (p.stat().st_mtime_ns, p.name)):
-            table = Table._from_csv(path.read_text(encoding="utf-8"))
-            result[path.name] = table.to_pandas() if frames else table
+    for name, value in outcome["tables"]:
+        table = Table._from_value(value)
+        result[name] = table.to_pandas() if frames else table
     return result
 
 
@@ -531,67 +617,90 @@ def _accessions(ids) -> _Accessions:
     return _Accessions(None, listed, notes)
 
 
-def _ids_file(folder: _Path, column: str, accessions: _Accessions) -> str:
-    # The run's IDs file: the user's own, or one written from the list, as "ids.csv", which
-    # the run's file names then carry ("Geninfo_ids.csv").
-    if accessions.path is not None:
-        return accessions.path
-    path = folder / "ids.csv"
-    with open(path, "w", encoding="utf-8", newline="") as out:
-        out.write(_csv_field(column) + "\n")
-        for accession in accessions.listed:
-            out.write(_csv_field(accession) + "\n")
-    return str(path)
-
-
-def _ids_column(database: str) -> str:
-    """The IDs file's column of a database, as the commands read it; "" for an unknown name
-    (the command then refuses the name itself)."""
-    return _metaweave.ids_column(database) or ""
-
-
-def _run_into(scratch: _Path, command: list, options: dict,
-              accessions: Optional[_Accessions], column: str):
-    # The command with its IDs file and output folder in `scratch`: its outcome and that folder.
-    out = scratch / "out"
-    args = list(command)
-    if accessions is not None:
-        args += ["--ids", _ids_file(scratch, column, accessions)]
-    outcome = _run(args + ["--out", str(out)], options)
-    if accessions is not None:
-        outcome["notes"] = accessions.notes + list(outcome["notes"])
-    return outcome, out
-
-
-def _tables_run(command: list, options: dict, ids=None, column: str = "") -> Result:
+def _tables_run(call: _Call, options: dict, ids=None) -> Result:
+    # The run writes its files into a scratch folder, which goes with the call; its tables come
+    # back as values.
     accessions = None if ids is None else _accessions(ids)
     frames = _frames(options)
     with _scratch_folder(prefix="metaweave-") as scratch:
-        outcome, out = _run_into(scratch, command, options, accessions, column)
-        return _result(outcome, out, frames)
+        call = call._replace(inputs=call.inputs + [("out", str(scratch / "out"))])
+        outcome = _run(call, options, accessions)
+        result = _result(outcome, frames)
+    if accessions is not None:
+        result.notes = accessions.notes + result.notes
+    return result
 
 
-def _files_run(command: list, options: dict, out, ids=None, column: str = "",
-               suffixes=(".png", ".svg")) -> Result:
+def _files_run(call: _Call, options: dict, out, ids=None, suffixes=(".png", ".svg")) -> Result:
     # Files the user keeps (charts, images): written in a scratch folder inside `out`, then
-    # moved into it whole, so that `files` lists exactly what the run wrote.
+    # moved into it whole; ``files`` lists exactly what the run wrote.
+    if not isinstance(out, (str, _os.PathLike)):
+        raise _type_error("out", "a folder (str or os.PathLike)", out)
     accessions = None if ids is None else _accessions(ids)
     frames = _frames(options)
     target = _Path(out)
     target.mkdir(parents=True, exist_ok=True)
     with _scratch_folder(prefix=".metaweave-", dir=target) as scratch:
-        outcome, written = _run_into(scratch, command, options, accessions, column)
-        result = _result(outcome, written, frames)
-        if written.is_dir():
-            for path in sorted(written.iterdir()):
-                if path.suffix in suffixes:
-                    _os.replace(path, target / path.name)
-                    result.files.append(str(target / path.name))
-        return result
+        call = call._replace(inputs=call.inputs + [("out", str(scratch / "out"))])
+        outcome = _run(call, options, accessions)
+        result = _result(outcome, frames)
+        for written in outcome["files"]:
+            path = _Path(written)
+            if path.suffix in suffixes and path.is_file():
+                _os.replace(path, target / path.name)
+                result.files.append(str(target / path.name))
+    if accessions is not None:
+        result.notes = accessions.notes + result.notes
+    return result
+
+
+def _text(keyword: str, value, forms: str = "text (str)") -> str:
+    if not isinstance(value, str):
+        raise _type_error(keyword, forms, value)
+    return value
+
+
+def _number_text(keyword: str, value) -> str:
+    # A number goes as the dialog's field would hold it typed; text as it is.
+    if _is_number(value):
+        return repr(value) if isinstance(value, float) else str(value)
+    if isinstance(value, str):
+        return value
+    raise _type_error(keyword, "a number (int, float) or its text", value)
+
+
+def _texts(keyword: str, values, forms: str) -> str:
+    # A list of items, or text separated by commas or line breaks: as the dialog's field holds
+    # it, one item a line.
+    if isinstance(values, str):
+        return values
+    if not hasattr(values, "__iter__") or isinstance(values, (bytes, bytearray, dict)):
+        raise _type_error(keyword, forms, values)
+    return "\n".join(_number_text(keyword, v) if not isinstance(v, str) else v for v in values)
+
+
+def _flag(keyword: str, value) -> bool:
+    if not isinstance(value, bool):
+        raise _type_error(keyword, "True or False", value)
+    return value
+
+
+def _inputs(**given) -> list:
+    # The inputs that were given, by the option's name ("parent_mass" -> "parent-mass").
+    return [(name.replace("_", "-"), value) for name, value in given.items()
+            if value is not None and value is not False]
+
+
+def _shown_args(*args) -> str:
+    return ", ".join(_shown(a, 40) for a in args)
 
 
 # ---------------------------------------------------------------------------------------------
 # The runs
+
+
+def _db(db, keyword: str = "db") -> str:
+    return _text(keyword, db, 'a database name (str), such as "hmdb"')
 
 
 def lookup(db: str, ids, **options) -> Result:
@@ -602,7 +711,8 @@ def lookup(db: str, ids, **options) -> Result:
     the path (``pathlib.Path``, or a ``str`` that names a file) of an IDs file. Every function
     that takes ``ids`` takes them so.
     """
-    return _tables_run(["lookup", db], options, ids, _ids_column(db))
+    call = _Call(["lookup"], _inputs(database=_db(db)), "lookup", _shown_args(db, ids))
+    return _tables_run(call, options, ids)
 
 
 def search(db: str, query: str, searcher: Optional[str] = None, **options) -> Result:
@@ -611,10 +721,9 @@ def search(db: str, query: str, searcher: Optional[str] = None, **options) -> Re
     db: "hmdb", "lmdb", "ymdb", "t3db" or "all"; searcher (hmdb only): "metabolites" (the
     default), "diseases", "pathways", "proteins" or "reactions".
     """
-    command = ["search", db, "--query", query]
-    if searcher is not None:
-        command += ["--searcher", searcher]
-    return _tables_run(command, options)
+    inputs = _inputs(database=_db(db), query=_text("query", query),
+                     searcher=None if searcher is None else _text("searcher", searcher))
+    return _tables_run(_Call(["search"], inputs, "search", _shown_args(db, query)), options)
 
 
 def mass(db: str, lo, hi, type: Optional[str] = None, status: Optional[str] = None,
@@ -624,16 +733,11 @@ def mass(db: str, lo, hi, type: Optional[str] = None, status: Optional[str] = No
     type: "molecular" (average mass, the default) or "monoisotopic"; status (hmdb, lmdb):
     "quantified" (the default), "detected" or "expected".
     """
-    command = ["mass", db, "--from", str(lo), "--to", str(hi)]
-    if type is not None:
-        command += ["--type", type]
-    if status is not None:
-        command += ["--status", status]
-    return _tables_run(command, options)
-
-
-def _list_text(values) -> str:
-    return values if isinstance(values, str) else ",".join(str(v) for v in values)
+    inputs = _inputs(database=_db(db), **{"from": _number_text("lo", lo)},
+                     to=_number_text("hi", hi),
+                     type=None if type is None else _text("type", type),
+                     status=None if status is None else _text("status", status))
+    return _tables_run(_Call(["mass"], inputs, "mass", _shown_args(db, lo, hi)), options)
 
 
 def ms(db: str, masses, adducts, mode: str, tolerance, unit: str, **options) -> Result:
@@ -643,9 +747,13 @@ def ms(db: str, masses, adducts, mode: str, tolerance, unit: str, **options) -> 
     adducts: as the site names them ("M+H"); mode: "positive", "negative" or "neutral";
     unit: "Da" or "ppm".
     """
-    return _tables_run(["ms", db, "--masses", _list_text(masses), "--adducts",
-                        _list_text(adducts), "--mode", mode, "--tolerance", str(tolerance),
-                        "--unit", unit], options)
+    inputs = _inputs(database=_db(db),
+                     masses=_texts("masses", masses, "a list of masses or their text"),
+                     adducts=_texts("adducts", adducts, 'a list of adducts ("M+H") or their '
+                                    "text"),
+                     mode=_text("mode", mode), tolerance=_number_text("tolerance", tolerance),
+                     unit=_text("unit", unit))
+    return _tables_run(_Call(["ms"], inputs, "ms", _shown_args(db, masses, adducts)), options)
 
 
 def msms(db: str, peaks, parent_mass, parent_tolerance, parent_unit: str, mode: str, cid: str,
@@ -656,14 +764,20 @@ def msms(db: str, peaks, parent_mass, parent_tolerance, parent_unit: str, mode: 
     "negative"; cid: "low", "med" or "high"; units: "Da" or "ppm".
     """
     if not isinstance(peaks, str):
-        peaks = ",".join(f"{mz} {intensity}" for mz, intensity in peaks)
-    command = ["msms", db, "--peaks", peaks, "--parent-mass", str(parent_mass),
-               "--parent-tolerance", str(parent_tolerance), "--parent-unit", parent_unit,
-               "--mode", mode, "--cid", cid, "--mz-tolerance", str(mz_tolerance),
-               "--mz-unit", mz_unit]
-    if predicted:
-        command.append("--predicted")
-    return _tables_run(command, options)
+        forms = 'a list of (m/z, intensity) pairs, or their text ("41.5 0.2, 60.1 1")'
+        try:
+            pairs = [(mz, intensity) for mz, intensity in peaks]
+        except (TypeError, ValueError):
+            raise _type_error("peaks", forms, peaks) from None
+        peaks = "\n".join(f"{_number_text('peaks', mz)} {_number_text('peaks', intensity)}"
+                          for mz, intensity in pairs)
+    inputs = _inputs(database=_db(db), peaks=peaks,
+                     parent_mass=_number_text("parent_mass", parent_mass),
+                     parent_tolerance=_number_text("parent_tolerance", parent_tolerance),
+                     parent_unit=_text("parent_unit", parent_unit), mode=_text("mode", mode),
+                     cid=_text("cid", cid), mz_tolerance=_number_text("mz_tolerance", mz_tolerance),
+                     mz_unit=_text("mz_unit", mz_unit), predicted=_flag("predicted", predicted))
+    return _tables_run(_Call(["msms"], inputs, "msms", _shown_args(db, peaks)), options)
 
 
 def smpdb(ids, filter: Optional[str] = None, images_to=None, members: bool = False,
@@ -674,68 +788,70 @@ def smpdb(ids, filter: Optional[str] = None, images_to=None, members: bool = Fal
     "disease"; images_to: a folder for each pathway's image (SMP….svg, listed in
     ``result.files``); members: list each pathway's small molecules too.
     """
-    command = ["smpdb"]
-    if filter is not None:
-        command += ["--filter", filter]
-    if members:
-        command.append("--members")
+    inputs = _inputs(filter=None if filter is None else _text("filter", filter),
+                     members=_flag("members", members), images=images_to is not None)
+    call = _Call(["smpdb"], inputs, "smpdb", _shown_args(ids))
     if images_to is None:
-        return _tables_run(command, options, ids, _ids_column("hmdb"))
-    return _files_run(command + ["--images"], options, images_to, ids, _ids_column("hmdb"),
-                      (".svg",))
+        return _tables_run(call, options, ids)
+    return _files_run(call, options, images_to, ids, (".svg",))
 
 
 def kegg(source: str, ids, **options) -> Result:
     """The KEGG pathways of the compounds of LMDB, T3DB or ReSpect accessions
     (``metaweave-cli kegg``); source: "lmdb", "t3db" or "respect"."""
-    return _tables_run(["kegg", source], options, ids, _ids_column(source))
+    call = _Call(["kegg"], _inputs(database=_db(source, "source")), "kegg",
+                 _shown_args(source, ids))
+    return _tables_run(call, options, ids)
 
 
 def respect_records(ids, **options) -> Result:
     """The ReSpect spectrum records of the accessions (``metaweave-cli respect records``)."""
-    return _tables_run(["respect", "records"], options, ids, "IDs_respectDB")
+    return _tables_run(_Call(["respect", "records"], [], "respect_records", _shown_args(ids)),
+                       options, ids)
 
 
 def respect_keyword(name: Optional[str] = None, formula: Optional[str] = None,
                     exactmass=None, tolerance=None, **options) -> Result:
     """The ReSpect records that the keyword search finds (``metaweave-cli respect keyword``)."""
-    command = ["respect", "keyword"]
-    for flag, value in (("--name", name), ("--formula", formula), ("--exactmass", exactmass),
-                        ("--tolerance", tolerance)):
-        if value is not None:
-            command += [flag, str(value)]
-    return _tables_run(command, options)
+    inputs = _inputs(name=None if name is None else _text("name", name),
+                     formula=None if formula is None else _text("formula", formula),
+                     exactmass=None if exactmass is None else _number_text("exactmass", exactmass),
+                     tolerance=None if tolerance is None else _number_text("tolerance", tolerance))
+    call = _Call(["respect", "keyword"], inputs, "respect_keyword",
+                 _shown_args(*[v for v in (name, formula, exactmass, tolerance) if v is not None]))
+    return _tables_run(call, options)
 
 
 def respect_peaks(ids, out, dpi: Optional[int] = None, **options) -> Result:
     """The peak chart of each ReSpect accession, as ACCESSION.png in ``out``
     (``metaweave-cli respect peaks``); their paths in ``result.files``. dpi: a whole number
     (600)."""
-    command = ["respect", "peaks"] + (["--dpi", str(dpi)] if dpi is not None else [])
-    return _files_run(command, options, out, ids, "IDs_respectDB")
+    inputs = _inputs(dpi=None if dpi is None else _number_text("dpi", dpi))
+    call = _Call(["respect", "peaks"], inputs, "respect_peaks", _shown_args(ids, out))
+    return _files_run(call, options, out, ids)
 
 
 def browse(operation: str, **filters) -> Result:
     """A browse catalogue of the sites (``metaweave-cli browse``): "BroDis", "Biospecimen",
     "Bioclass", "BioBro", "MetaboBro", "ClassBro", "BroComp", "BroCat"; its filters as keyword
-    arguments (``status="x"`` for ``--status x``, a list for a flag repeated, ``True`` for a
-    flag alone). "structures" takes
+    arguments (``status="x"`` for ``--status x``, a list for a filter of several values,
+    ``True`` for a filter alone). "structures" takes
     ``accession`` and ``out``, and lists the image in ``result.files``."""
     options = {k: filters.pop(k) for k in list(filters) if k in _OPTIONS + ("progress", "frames")}
     out = filters.pop("out", None)
-    command = ["browse", operation]
+    inputs = []
     for key, value in filters.items():
-        flag = "--" + key.replace("_", "-")
-        if value is True:
-            command.append(flag)
-        elif isinstance(value, (list, tuple)):
-            for item in value:
-                command += [flag, str(item)]
-        elif value is not False and value is not None:
-            command += [flag, str(value)]
+        if isinstance(value, bool) or isinstance(value, str):
+            inputs.append((key.replace("_", "-"), value))
+        elif isinstance(value, (list, tuple)) and all(isinstance(v, str) for v in value):
+            inputs.append((key.replace("_", "-"), list(value)))
+        elif value is not None:
+            raise _type_error(key, "text (str), a list of texts, or True", value)
+    call = _Call(["browse", _text("operation", operation)], inputs, "browse",
+                 _shown_args(operation))
     if out is not None:
-        return _files_run(command, options, out)
-    return _tables_run(command, options)
+        return _files_run(call, options, out)
+    return _tables_run(call, options)
 
 
 def visualize(db: str, ids, out, disposition: bool = False, biological: bool = False,
@@ -748,27 +864,30 @@ def visualize(db: str, ids, out, disposition: bool = False, biological: bool = F
     "t3db" or "all"; style: "pastel" (the default), "classic", "whitegrid", "grayscale" or
     "dark_background"; dpi: a whole number (600); color: a name or #rrggbb (blue).
     """
-    command = ["visualize", db]
-    for flag, on in (("--disposition", disposition), ("--biological", biological),
-                     ("--predicted", predicted), ("--transparent", transparent)):
-        if on:
-            command.append(flag)
-    for flag, value in (("--style", style), ("--dpi", dpi), ("--color", color)):
-        if value is not None:
-            command += [flag, str(value)]
-    return _files_run(command, options, out, ids, _ids_column(db))
+    inputs = _inputs(database=_db(db), disposition=_flag("disposition", disposition),
+                     biological=_flag("biological", biological),
+                     predicted=_flag("predicted", predicted),
+                     transparent=_flag("transparent", transparent),
+                     style=None if style is None else _text("style", style),
+                     dpi=None if dpi is None else _number_text("dpi", dpi),
+                     color=None if color is None else _text("color", color))
+    call = _Call(["visualize"], inputs, "visualize", _shown_args(db, ids, out))
+    return _files_run(call, options, out, ids)
 
 
 def doctor(sites: Optional[Sequence[str]] = None, **options) -> dict:
     """Checks what each site's pages hold (``metaweave-cli doctor``): probe -> "ok" or what
     is wrong with it."""
+    if isinstance(sites, dict):  # the sites' addresses, as every function takes them
+        options["sites"], sites = sites, None
+    names = [] if sites is None else sites
+    if isinstance(names, str) or not all(isinstance(n, str) for n in names):
+        raise _type_error("sites", 'a list of site names, such as ["hmdb", "kegg"]', sites)
+    inputs = [("sites", list(names))] if names else []
     # A probe that fails is part of the report, not an error of the call.
-    outcome = _run(["doctor"] + list(sites or []), options, failures_raise=False)
-    report = {}
-    for line in outcome["out"].decode("utf-8").splitlines():
-        probe, sep, verdict = line.rpartition(": ")
-        if sep:
-            report[probe] = verdict
+    outcome = _run(_Call(["doctor"], inputs, "doctor", _shown_args(*names)), options,
+                   failures_raise=False)
+    report = dict(outcome["checks"])
     if not report and outcome["code"] != 0:
         raise Error(_failure(outcome))
     return report

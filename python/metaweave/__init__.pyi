@@ -11,7 +11,7 @@ Ids = Union[Iterable[str], str, os.PathLike]
 Cache = Union[bool, str, os.PathLike]
 
 class Error(Exception): ...
-class InputRejected(Error): ...
+class InputRejected(Error, ValueError): ...
 class SiteUnreachable(Error): ...
 
 class UnreadablePage(NamedTuple):
@@ -48,9 +48,10 @@ class Result(dict[str, Union[Table, pandas.DataFrame]]):
     not_read: list[dict[str, Any]]
     fates: dict[str, int]
 
-# Every run also takes: rate: dict[str, float] = ..., cache: Cache = True, max_age: str = "7d",
-# offline: bool = False, strict: bool = False, record: str | os.PathLike = ..., demo: bool =
-# False, progress: Progress = ..., frames: bool | None = None.
+# Every run also takes: sites: dict[str, str] = ..., rate: float | dict[str, float] = ...,
+# cache: Cache = True, max_age: str | float | datetime.timedelta = "7d", offline: bool = False,
+# strict: bool = False, record: str | os.PathLike = ..., demo: bool = False,
+# progress: Progress = ..., frames: bool | None = None.
 
 def lookup(db: str, ids: Ids, **options: Any) -> Result: ...
 def search(db: str, query: str, searcher: Optional[str] = None, **options: Any) -> Result: ...
