@@ -126,12 +126,11 @@ int main(int argc, char** argv) {
   // their next report. They are let end (their last reports served here) before the program
   // does, so that no destructor takes anything down under a live thread.
   if (!end_runs_under_way(std::chrono::seconds(15))) {
-    // A run that does not end (a request that ignores its stop): it stops where it is. Every
-    // file it wrote is complete, since files are only ever renamed into place whole.
-    std::cerr << "Metaweave: a run under way did not stop; ending without waiting for it"
-              << std::endl;
-    std::cout.flush();
-    std::quick_exit(code);
+    // A run that takes long to stop (a chart half drawn, a request slow to give up): the
+    // program still ends only once it has, so that no thread outlives what it uses.
+    std::cerr << "Metaweave: waiting for a run under way to stop" << std::endl;
+    while (!end_runs_under_way(std::chrono::seconds(60))) {
+    }
   }
   return code;
 }

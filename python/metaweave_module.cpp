@@ -25,8 +25,8 @@
 #include "app/cli/cli_app.h"
 #include "app/cli/global_flags.h"
 #include "app/cli/run_observer.h"
-#include "app/runs/task_frame.h"
 #include "app/runs/ids_columns.h"
+#include "app/runs/task_frame.h"
 #include "charts/figure/fonts.h"
 #include "clients/core/data_folder.h"
 #include "clients/core/result_table.h"
@@ -58,31 +58,27 @@ py::dict table_value(const ResultTable& table) {
   value["columns"] = columns;
   value["index"] = index;
   py::list data;
+  std::vector<std::string> texts(table.rows.size());
+  std::vector<std::optional<double>> numbers(table.rows.size());
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    std::vector<std::optional<double>> numbers;
-    bool numeric = false, all_numbers = true;
-    for (const auto& row : table.rows) {
-      const std::string text = c < row.size() ? cell_text(row[c]) : std::string();
-      if (text.empty()) {
-        numbers.push_back(std::nullopt);
-        continue;
-      }
-      const std::optional<double> number = parse_number(text);
-      numeric = true;
-      all_numbers = all_numbers && number.has_value();
-      numbers.push_back(number);
-    }
-    py::list cells;
+    bool any = false, all_numbers = true;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      const std::string text = c < table.rows[r].size() ? cell_text(table.rows[r][c]) : "";
-      if (text.empty())
-        cells.append(py::none());
-      else if (numeric && all_numbers)
-        cells.append(py::make_tuple(*numbers[r], text));
-      else
-        cells.append(text);
+      texts[r] = c < table.rows[r].size() ? cell_text(table.rows[r][c]) : std::string();
+      numbers[r] = texts[r].empty() ? std::nullopt : parse_number(texts[r]);
+      any = any || !texts[r].empty();
+      all_numbers = all_numbers && (texts[r].empty() || numbers[r]);
     }
-    data.append(py::make_tuple(numeric && all_numbers, cells));
+    const bool numeric = any && all_numbers;
+    py::list cells(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      if (texts[r].empty())
+        cells[r] = py::none();
+      else if (numeric)
+        cells[r] = py::make_tuple(*numbers[r], texts[r]);
+      else
+        cells[r] = py::str(texts[r]);
+    }
+    data.append(py::make_tuple(numeric, cells));
   }
   value["data"] = data;
   return value;
@@ -227,7 +223,8 @@ class Observer : public cli::RunObserver {
     result["unreachable"] = unreachable_;
     result["checks"] = checks_;
     py::list tables;
-    for (const auto& [file, table] : tables_) tables.append(py::make_tuple(file, table_value(table)));
+    for (const auto& [file, table] : tables_)
+      tables.append(py::make_tuple(file, table_value(table)));
     result["tables"] = tables;
     result["files"] = end_ ? files_of(*end_) : py::list();
     return result;
@@ -342,7 +339,8 @@ RunSettings settings_of(const py::dict& given) {
   if (has("max_age")) {
     const std::string text = given["max_age"].cast<std::string>();
     const auto age = cli::parse_duration(text);
-    if (!age) throw InputRejected("max_age: not a duration: \"" + text + "\" (12h, 30m, 7d or days)");
+    if (!age)
+      throw InputRejected("max_age: not a duration: \"" + text + "\" (12h, 30m, 7d or days)");
     settings.max_age = *age;
   }
   settings.offline = has("offline") && given["offline"].cast<bool>();

@@ -10,8 +10,8 @@
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
 #include "app/cli/run_observer.h"
-#include "app/runs/task_frame.h"
 #include "app/cli/utility_pages.h"
+#include "app/runs/task_frame.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
@@ -260,8 +260,7 @@ void add_browse_command(CLI::App& app, Commands& commands) {
     const std::string& accession = options->accession;
     const bool ymdb = accession.rfind("YMDB", 0) == 0;
     if (!ymdb && accession.rfind("LMDB", 0) != 0) {
-      throw InputRejected("structures takes one LMDB or YMDB accession, not \"" + accession +
-                          "\"");
+      throw InputRejected("structures takes one LMDB or YMDB accession, not \"" + accession + "\"");
     }
     require_writable_folder(options->out);
     return with_run_pages(terminal, "structures", [&] {

@@ -16,17 +16,18 @@ namespace metaweave::cli {
 
 namespace {
 
-constexpr const char* kDescription ="Metaweave: the runs of the desktop program from a terminal. Reads HMDB, LMDB,\n"
-      "YMDB, T3DB, SMPDB, KEGG and ReSpect politely (paced, retried, pages kept) and writes\n"
-      "CSV tables and PNG or SVG charts:\n"
-      "  - every entry-page section of an IDs file's accessions (lookup);\n"
-      "  - what a text, molecular-weight, MS or MS/MS search finds (search, mass, ms, msms);\n"
-      "  - charts of where metabolites occur and of their predicted solubility and pKa\n"
-      "    (visualize);\n"
-      "  - SMPDB pathways with their images and members, KEGG pathways (smpdb, kegg);\n"
-      "  - ReSpect records, peak charts and keyword searches (respect);\n"
-      "  - the sites' browse catalogues and structure images, any page's tables, and a check\n"
-      "    of what each site's pages hold (browse, tables, doctor).";
+constexpr const char* kDescription =
+    "Metaweave: the runs of the desktop program from a terminal. Reads HMDB, LMDB,\n"
+    "YMDB, T3DB, SMPDB, KEGG and ReSpect politely (paced, retried, pages kept) and writes\n"
+    "CSV tables and PNG or SVG charts:\n"
+    "  - every entry-page section of an IDs file's accessions (lookup);\n"
+    "  - what a text, molecular-weight, MS or MS/MS search finds (search, mass, ms, msms);\n"
+    "  - charts of where metabolites occur and of their predicted solubility and pKa\n"
+    "    (visualize);\n"
+    "  - SMPDB pathways with their images and members, KEGG pathways (smpdb, kegg);\n"
+    "  - ReSpect records, peak charts and keyword searches (respect);\n"
+    "  - the sites' browse catalogues and structure images, any page's tables, and a check\n"
+    "    of what each site's pages hold (browse, tables, doctor).";
 
 // The program, its global flags and every subcommand, with the action of each.
 void build_program(CLI::App& app, GlobalFlags& flags, Commands& commands) {
@@ -52,7 +53,6 @@ void build_program(CLI::App& app, GlobalFlags& flags, Commands& commands) {
   add_kegg_command(app, commands);
   add_respect_command(app, commands);
   add_doctor_command(app, commands);
-
 }
 
 // A subcommand's action, run with the call's settings in force on this thread: the commands
@@ -69,8 +69,8 @@ int run_action(const Action& action, Terminal& terminal, RunSettings settings,
     if (demo) {
       demo_sites.emplace();
       settings.sites = demo_sites->sites();
-      terminal.err << "Demo mode: sample sites at " << demo_sites->base()
-                   << "; sample IDs file " << demo_ids_file() << "\n";
+      terminal.err << "Demo mode: sample sites at " << demo_sites->base() << "; sample IDs file "
+                   << demo_ids_file() << "\n";
     }
     settings.sites = with_rates(std::move(settings.sites), rates);
     const ScopedRunSettings in_force(std::move(settings));
@@ -127,8 +127,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     flags.demo);
 }
 
-int run_call(const CommandCall& call, std::ostream& out, std::ostream& err,
-             RunObserver* observer) {
+int run_call(const CommandCall& call, std::ostream& out, std::ostream& err, RunObserver* observer) {
   const auto refuse = [&](const std::string& text) {
     err << "metaweave-cli: " << text << "\n";
     if (observer) observer->message(Box::Error, "Error", text);

@@ -5,8 +5,8 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
-#include "app/runs/task_frame.h"
 #include "app/runs/search_runs.h"
+#include "app/runs/task_frame.h"
 
 namespace metaweave::cli {
 

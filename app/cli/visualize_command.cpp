@@ -5,8 +5,8 @@
 
 #include "app/cli/cli_app.h"
 #include "app/cli/run_command.h"
-#include "app/runs/task_frame.h"
 #include "app/runs/ids_columns.h"
+#include "app/runs/task_frame.h"
 #include "app/runs/visual_runs.h"
 #include "charts/figure/fonts.h"
 #include "clients/core/csv.h"

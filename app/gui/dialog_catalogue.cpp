@@ -33,7 +33,9 @@ void add_run_actions(const DialogDesign& design, FormDialog::Actions& actions) {
 
 }  // namespace
 
-DialogCatalogue::DialogCatalogue(const std::vector<DialogDesign>& designs) {
+DialogCatalogue::DialogCatalogue(const std::vector<DialogDesign>& designs,
+                                 std::map<QString, FormDialog::Actions> actions)
+    : actions_(std::move(actions)) {
   for (const DialogDesign& design : designs) designs_.emplace(design.object_name, design);
 }
 
@@ -41,9 +43,10 @@ const DialogDesign& DialogCatalogue::design(const QString& object_name) const {
   return designs_.at(object_name);
 }
 
-FormDialog* DialogCatalogue::open(const QString& object_name, StatusPanel& panel,
-                                  FormDialog::Actions actions) const {
+FormDialog* DialogCatalogue::open(const QString& object_name, StatusPanel& panel) const {
   const DialogDesign& chosen = design(object_name);
+  FormDialog::Actions actions;
+  if (auto own = actions_.find(object_name); own != actions_.end()) actions = own->second;
   add_run_actions(chosen, actions);
   return open_dialog(chosen, &panel, std::move(actions));
 }

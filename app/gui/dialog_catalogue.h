@@ -17,17 +17,19 @@ class StatusPanel;
 
 class DialogCatalogue {
  public:
-  explicit DialogCatalogue(const std::vector<DialogDesign>& designs);
+  /// `actions`: by dialog, its buttons' other than its runs' ("Import IDs").
+  explicit DialogCatalogue(const std::vector<DialogDesign>& designs,
+                           std::map<QString, FormDialog::Actions> actions = {});
 
   const DialogDesign& design(const QString& object_name) const;
 
   /// Opens a new dialog of that design, reporting to `panel` (or to its own panel, where its
-  /// design has one); `actions` are its buttons' other than its runs'.
-  FormDialog* open(const QString& object_name, StatusPanel& panel,
-                   FormDialog::Actions actions = {}) const;
+  /// design has one), with its actions and its runs.
+  FormDialog* open(const QString& object_name, StatusPanel& panel) const;
 
  private:
   std::map<QString, DialogDesign> designs_;
+  std::map<QString, FormDialog::Actions> actions_;
 };
 
 }  // namespace metaweave::gui

@@ -58,4 +58,8 @@ FormDialog* smpdb_toplevel_hmdb(StatusPanel& panel) {
   return catalogue().open(__func__, panel);
 }
 
+const DialogCatalogue& pathway_dialogs() {
+  return catalogue();
+}
+
 }  // namespace metaweave::gui

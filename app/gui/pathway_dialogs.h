@@ -13,4 +13,7 @@ FormDialog* smpdb_toplevel_hmdb(StatusPanel& panel);
 /// Its design, for the tests of its grid.
 const DialogDesign& smpdb_dialog_design();
 
+/// The dialogs of this kind, by object name: a window's button opens one with opens_dialog.
+const class DialogCatalogue& pathway_dialogs();
+
 }  // namespace metaweave::gui

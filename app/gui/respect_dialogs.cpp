@@ -46,4 +46,8 @@ FormDialog* Keyword_toplevel_res(StatusPanel& panel) {
   return catalogue().open(__func__, panel);
 }
 
+const DialogCatalogue& respect_dialogs() {
+  return catalogue();
+}
+
 }  // namespace metaweave::gui

@@ -13,4 +13,7 @@ FormDialog* Keyword_toplevel_res(StatusPanel& panel);
 /// Its design, for the tests of its grid.
 const DialogDesign& respect_dialog_design();
 
+/// The dialogs of this kind, by object name: a window's button opens one with opens_dialog.
+const class DialogCatalogue& respect_dialogs();
+
 }  // namespace metaweave::gui

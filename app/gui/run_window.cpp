@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/gui/dialog_catalogue.h"
 #include "app/gui/form_dialog.h"
 #include "app/gui/gui_run_host.h"
 #include "app/gui/images.h"
@@ -74,6 +75,11 @@ QString RunWindow::status_text() const {
 }
 int RunWindow::progress_value() const {
   return panel_->progress_value();
+}
+
+std::function<void(RunWindow&)> opens_dialog(const DialogCatalogue& (*kind)(),
+                                             QString object_name) {
+  return [kind, object_name](RunWindow& window) { kind().open(object_name, *window.panel()); };
 }
 
 namespace {

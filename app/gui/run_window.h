@@ -27,6 +27,12 @@ struct WindowButton {
   std::function<void(RunWindow&)> opens = {};
 };
 
+class DialogCatalogue;
+
+/// A button's action that opens the dialog `object_name` of a kind's dialogs (visual_dialogs,
+/// search_dialogs, …), reporting to the window: a new dialog needs no function of its own.
+std::function<void(RunWindow&)> opens_dialog(const DialogCatalogue& (*kind)(), QString object_name);
+
 struct WindowDesign {
   QString object_name = {};  // GUI_HMDB, ...: names its runs in the run table
   QString title = {};

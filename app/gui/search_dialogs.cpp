@@ -119,4 +119,8 @@ FormDialog* ChemQuery_toplevel_ymdb(StatusPanel& panel) { return catalogue().ope
 FormDialog* ChemQuery_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
 // clang-format on
 
+const DialogCatalogue& search_dialogs() {
+  return catalogue();
+}
+
 }  // namespace metaweave::gui

@@ -21,4 +21,7 @@ FormDialog* ChemQuery_toplevel_t3db(StatusPanel& panel);
 /// Their designs, for the tests of their grids.
 const DialogDesign& search_dialog_design(const QString& object_name);
 
+/// The dialogs of this kind, by object name: a window's button opens one with opens_dialog.
+const class DialogCatalogue& search_dialogs();
+
 }  // namespace metaweave::gui

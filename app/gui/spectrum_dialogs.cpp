@@ -112,4 +112,8 @@ FormDialog* LCMSMS_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(_
 FormDialog* LCMSMS_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
 // clang-format on
 
+const DialogCatalogue& spectrum_dialogs() {
+  return catalogue();
+}
+
 }  // namespace metaweave::gui

@@ -97,7 +97,13 @@ const DialogCatalogue& catalogue() {
       std::vector<DialogDesign>{hmdb_dialog(), plain_dialog("visualize_toplevel_lmdb", "RUVIrazer"),
                                 plain_dialog("visualize_toplevel_ymdb", "DIZUdaruv"),
                                 plain_dialog("visualize_toplevel_t3db", "Z3UVizodi"),
-                                plain_dialog("visualize_toplevel_all_data_base", "Metaweave")});
+                                plain_dialog("visualize_toplevel_all_data_base", "Metaweave")},
+      std::map<QString, FormDialog::Actions>{
+          {"visualize_toplevel_hmdb", {{"Import IDs", import_file_csv_HMDB}}},
+          {"visualize_toplevel_lmdb", {{"Import IDs", import_file_csv_LMDB}}},
+          {"visualize_toplevel_ymdb", {{"Import IDs", import_file_csv_YMDB}}},
+          {"visualize_toplevel_t3db", {{"Import IDs", import_file_csv_T3DB}}},
+          {"visualize_toplevel_all_data_base", {{"Import IDs", import_file_csv_all_database}}}});
   return all;
 }
 
@@ -130,11 +136,15 @@ void import_file_csv_YMDB(FormDialog& dialog) { import_column(dialog, kYmdbIdsCo
 void import_file_csv_T3DB(FormDialog& dialog) { import_column(dialog, kT3dbIdsColumn); }
 void import_file_csv_all_database(FormDialog& dialog) { import_column(dialog, kAllIdsColumn); }
 
-FormDialog* visualize_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_HMDB}}); }
-FormDialog* visualize_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_LMDB}}); }
-FormDialog* visualize_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_YMDB}}); }
-FormDialog* visualize_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_T3DB}}); }
-FormDialog* visualize_toplevel_all_data_base(StatusPanel& panel) { return catalogue().open(__func__, panel, {{"Import IDs", import_file_csv_all_database}}); }
+FormDialog* visualize_toplevel_hmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* visualize_toplevel_lmdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* visualize_toplevel_ymdb(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* visualize_toplevel_t3db(StatusPanel& panel) { return catalogue().open(__func__, panel); }
+FormDialog* visualize_toplevel_all_data_base(StatusPanel& panel) { return catalogue().open(__func__, panel); }
 // clang-format on
+
+const DialogCatalogue& visual_dialogs() {
+  return catalogue();
+}
 
 }  // namespace metaweave::gui

@@ -27,4 +27,7 @@ void import_file_csv_all_database(FormDialog& dialog);
 /// Their designs, for the tests of their grids.
 const DialogDesign& visual_dialog_design(const QString& object_name);
 
+/// The dialogs of this kind, by object name: a window's button opens one with opens_dialog.
+const class DialogCatalogue& visual_dialogs();
+
 }  // namespace metaweave::gui

@@ -31,11 +31,12 @@ Every function takes the program's options as keyword arguments:
 Pages that could not be read are listed in ``result.unreadable`` and pages laid out unlike
 the site's usual page in ``result.notices``; neither raises. Of a list's accessions,
 ``result.not_found`` names those the site does not hold, ``result.not_read`` each one the
-result lacks with its fate and reason, and ``result.fates`` counts them all. Input refused before any request
-raises ``InputRejected``; a run whose sites cannot be reached raises ``SiteUnreachable``; any
+result lacks with its fate and reason, and ``result.fates`` counts them all. Input refused
+before any request raises ``InputRejected`` (a ``ValueError`` too); a run whose sites cannot be reached raises ``SiteUnreachable``; any
 other failure ``Error``. Ctrl-C stops a run within about a second and raises
 ``KeyboardInterrupt`` ("stopped: 60 of 300 pages read and kept; the same command goes on from
-there": the same call goes on from there), leaving no file half written, whatever the runs of other threads hold.
+there": the same call goes on from there), leaving no file half written, whatever the runs
+of other threads hold.
 The GIL is released while a run goes. Each call's settings are its own: calls of other threads
 go side by side whatever their settings (only a site's pace is shared, so that together they
 stay polite). A keyword of the wrong type raises ``TypeError`` naming it and the forms it
@@ -59,7 +60,7 @@ import tempfile as _tempfile
 import threading as _threading
 import time as _time
 from pathlib import Path as _Path
-from typing import NamedTuple, Optional, Sequence, Union
+from typing import Iterable, NamedTuple, Optional, Sequence, Union
 
 
 def _find_data_folder() -> None:
@@ -123,6 +124,9 @@ class Number(float):
 
 
 Cell = Union[str, float, None]
+#: The accessions of a run: a list of text, or the path of an IDs file.
+Ids = Union[Iterable[str], str, _os.PathLike]
+Folder = Union[str, _os.PathLike]
 
 
 def _csv_field(text: str) -> str:
@@ -703,7 +707,7 @@ def _db(db, keyword: str = "db") -> str:
     return _text(keyword, db, 'a database name (str), such as "hmdb"')
 
 
-def lookup(db: str, ids, **options) -> Result:
+def lookup(db: str, ids: Ids, **options) -> Result:
     """Every entry-page section of each accession (``metaweave-cli lookup``).
 
     db: "hmdb", "lmdb", "ymdb", "t3db" or "all" (each accession from its own database).
@@ -780,8 +784,8 @@ def msms(db: str, peaks, parent_mass, parent_tolerance, parent_unit: str, mode: 
     return _tables_run(_Call(["msms"], inputs, "msms", _shown_args(db, peaks)), options)
 
 
-def smpdb(ids, filter: Optional[str] = None, images_to=None, members: bool = False,
-          **options) -> Result:
+def smpdb(ids: Ids, filter: Optional[str] = None, images_to: Optional[Folder] = None,
+          members: bool = False, **options) -> Result:
     """The SMPDB pathways of HMDB accessions (``metaweave-cli smpdb``).
 
     filter: "physiological", "metabolic", "signaling", "drug-metabolism", "drug-action" or
@@ -796,7 +800,7 @@ def smpdb(ids, filter: Optional[str] = None, images_to=None, members: bool = Fal
     return _files_run(call, options, images_to, ids, (".svg",))
 
 
-def kegg(source: str, ids, **options) -> Result:
+def kegg(source: str, ids: Ids, **options) -> Result:
     """The KEGG pathways of the compounds of LMDB, T3DB or ReSpect accessions
     (``metaweave-cli kegg``); source: "lmdb", "t3db" or "respect"."""
     call = _Call(["kegg"], _inputs(database=_db(source, "source")), "kegg",
@@ -804,7 +808,7 @@ def kegg(source: str, ids, **options) -> Result:
     return _tables_run(call, options, ids)
 
 
-def respect_records(ids, **options) -> Result:
+def respect_records(ids: Ids, **options) -> Result:
     """The ReSpect spectrum records of the accessions (``metaweave-cli respect records``)."""
     return _tables_run(_Call(["respect", "records"], [], "respect_records", _shown_args(ids)),
                        options, ids)
@@ -822,7 +826,7 @@ def respect_keyword(name: Optional[str] = None, formula: Optional[str] = None,
     return _tables_run(call, options)
 
 
-def respect_peaks(ids, out, dpi: Optional[int] = None, **options) -> Result:
+def respect_peaks(ids: Ids, out: Folder, dpi: Optional[int] = None, **options) -> Result:
     """The peak chart of each ReSpect accession, as ACCESSION.png in ``out``
     (``metaweave-cli respect peaks``); their paths in ``result.files``. dpi: a whole number
     (600)."""
@@ -854,9 +858,9 @@ def browse(operation: str, **filters) -> Result:
     return _tables_run(call, options)
 
 
-def visualize(db: str, ids, out, disposition: bool = False, biological: bool = False,
-              predicted: bool = False, style: Optional[str] = None, dpi: Optional[int] = None,
-              color: Optional[str] = None, transparent: bool = False, **options) -> Result:
+def visualize(db: str, ids: Ids, out: Folder, disposition: bool = False,
+              biological: bool = False, predicted: bool = False, style: Optional[str] = None,
+              dpi: Optional[int] = None, color: Optional[str] = None, transparent: bool = False, **options) -> Result:
     """The charts of where the metabolites occur and of their predicted properties, as PNG
     files in ``out`` (``metaweave-cli visualize``); their paths in ``result.files``.
 
@@ -898,7 +902,7 @@ def demo_ids_file() -> str:
     return _metaweave.data_path("demo/ids.csv")
 
 
-__all__ = ["Error", "InputRejected", "SiteUnreachable", "UnreadablePage", "Number", "Table",
-           "Result", "lookup", "search", "mass", "ms", "msms", "smpdb", "kegg",
-           "respect_records", "respect_keyword", "respect_peaks", "browse", "visualize", "doctor",
-           "demo_ids_file"]
+# What the module offers: every name of its own that is not private (a new function is in it
+# without a list to keep).
+__all__ = [name for name, value in list(globals().items())
+           if not name.startswith("_") and getattr(value, "__module__", None) == __name__]

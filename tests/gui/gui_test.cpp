@@ -33,6 +33,7 @@
 #include "app/gui/output_folder.h"
 #include "app/gui/run_window.h"
 #include "app/gui/status_panel.h"
+#include "app/gui/visual_dialogs.h"
 #include "app/runs/run_settings.h"
 #include "app/runs/run_table.h"
 #include "app/runs/runs_under_way.h"
@@ -1201,6 +1202,26 @@ class GuiTest : public QObject {
       ++checked;
     }
     QVERIFY(checked > 0);  // the rows of the dialogs were there to check
+  }
+
+  void aButtonOpensADialogOfItsKindByNameWithTheDialogsOwnActions() {
+    // A window's button needs no function of its dialog's own: the kind's dialogs open it by
+    // name, with its runs and its other buttons ("Import IDs").
+    const WindowDesign design{
+        .object_name = "GUI_LMDB",
+        .title = "a window",
+        .buttons = {{"Charts", 0, 0, opens_dialog(visual_dialogs, "visualize_toplevel_lmdb")}}};
+    QPointer<RunWindow> window = new RunWindow(design);
+    window->show();
+    button(window, "Charts")->click();
+    QTRY_COMPARE(windows_named("visualize_toplevel_lmdb").size(), std::size_t(1));
+    QWidget* dialog = windows_named("visualize_toplevel_lmdb").front();
+    test_hooks::set_next_file(
+        QString::fromStdString(dir_->write("lmdb.csv", "IDs_LMDB\nLMDB00001\n").string()));
+    button(dialog, "Import IDs")->click();
+    QCOMPARE(window->progress_value(), 100);  // the dialog reports to the window that opened it
+    dialog->close();
+    window->close();
   }
 
   void allDatabasesLookupWritesItsFile() {
