@@ -95,6 +95,11 @@ void add_global_flags(CLI::App& app, GlobalFlags& flags) {
   app.add_flag("--strict", flags.strict,
                "Exit 3 also when a page was laid out unlike the site's usual page (its rows "
                "may be misplaced), not only when a page could not be read");
+  app.add_flag("--tidy", flags.tidy,
+               "Beside the run's files, write long and typed tables into tidy/ of the output "
+               "folder (missing as an empty cell, numbers apart from their units, one row per "
+               "accession with its fate) and their Frictionless Data descriptor, "
+               "tidy/datapackage.json");
   app.add_option("--record", flags.record,
                  "Write a JSON record of the run (every request, every accession's fate) to FILE");
 }
@@ -114,6 +119,7 @@ std::optional<CallSettings> call_settings(const GlobalFlags& flags,
   }
   settings.offline = flags.offline;
   settings.strict = flags.strict;
+  settings.tidy = flags.tidy;
   const auto cap = parse_size(flags.cache_size);
   if (!cap) {
     err << "metaweave-cli: --cache-size: not a size: " << flags.cache_size << "\n";

@@ -31,7 +31,7 @@ struct GlobalFlags {
   bool demo = false;
   std::vector<std::string> rates;
   std::string store, max_age = "7d", record, cache_size = "2G";
-  bool no_cache = false, offline = false, strict = false;
+  bool no_cache = false, offline = false, strict = false, tidy = false;
 };
 
 void add_global_flags(CLI::App& app, GlobalFlags& flags);

@@ -140,6 +140,11 @@ void MainWindow::add_file_menu() {
   setting_check_box(file, "Write Run Records",
                     "Beside each run's first file, a .record.json of every request it made",
                     window_run_settings().record, set_record);
+  setting_check_box(file, "Write Tidy Tables",
+                    "Beside each run's files, long and typed tables in tidy/ with their data "
+                    "package descriptor, for pandas, R and the frictionless tools",
+                    window_run_settings().tidy, set_tidy)
+      ->setObjectName("write tidy tables");
   file->addSeparator();
   file->addAction("Exit", this, &QWidget::close);
 }

@@ -11,6 +11,7 @@ struct MenuChoices {
   std::optional<std::optional<std::filesystem::path>> store_chosen;  // by "Keep Pages In..."
   bool offline = false;
   bool record = false;
+  bool tidy = false;
   std::optional<Sites> demo;
 };
 
@@ -26,6 +27,7 @@ RunSettings window_run_settings() {
   if (!choices.keep_pages || choices.demo) settings.store_folder.reset();
   settings.offline = choices.offline;
   settings.record = choices.record;
+  settings.tidy = choices.tidy;
   if (choices.demo) settings.sites = *choices.demo;
   return settings;
 }
@@ -51,6 +53,11 @@ void set_offline(bool on) {
 void set_record(bool on) {
   std::lock_guard lock(mutex);
   choices.record = on;
+}
+
+void set_tidy(bool on) {
+  std::lock_guard lock(mutex);
+  choices.tidy = on;
 }
 
 void use_demo_sites(const Sites& sites) {

@@ -21,6 +21,7 @@ void set_keep_pages(bool on);
 void set_store_folder(std::optional<std::filesystem::path> folder);
 void set_offline(bool on);
 void set_record(bool on);
+void set_tidy(bool on);
 /// The program runs a demo: its runs read `sites` and keep no pages (the sample sites answer
 /// on a new port at every start, so their pages would never be asked for again).
 void use_demo_sites(const Sites& sites);

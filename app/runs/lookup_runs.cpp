@@ -1,11 +1,13 @@
 #include "app/runs/lookup_runs.h"
 
+#include <optional>
 #include <variant>
 #include <vector>
 
 #include "app/runs/ids_columns.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_lookup.h"
 #include "clients/All_in_DB.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
@@ -79,6 +81,8 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
     // Every section reads the same entry pages; the first reads them from the site, and they
     // are all the lookup's network work.
     task.expect_pages(entry_urls(*lookup.site, task.ids), kPagesRead);
+    std::optional<LookupTidy> tidy;
+    if (task.tidy_on()) tidy.emplace();
     for (const LookupStage& stage : lookup.stages) {
       task.reading_for(stage.file_prefix + task.ids_file_name);
       // Stacked without a common grid: the pathways of a thousand accessions are a thousand
@@ -88,12 +92,16 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
       if (task.host.keeps_tables()) kept.emplace();
       for (auto& table : stage.operation(task.ids)) {
         if (kept) append_rows_into(*kept, table);
+        if (tidy) tidy->add(stage.file_prefix, table);
         section.add(std::move(table));
       }
       task.host.progress(stage.progress_when_stacked);
       // Each file is written as soon as its section is complete, so a lookup that fails
       // part-way leaves what the earlier sections wrote.
       task.write_stack(section, kept ? &*kept : nullptr, stage.file_prefix + task.ids_file_name);
+      // The tidy tables go before the last section's "Done".
+      if (tidy && &stage == &lookup.stages.back())
+        task.write_tidy(tidy->tables(task.fates(), lookup.site->name));
       for (const WindowUpdate& update : stage.after_writing) apply(task.host, update);
     }
   });

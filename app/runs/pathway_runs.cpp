@@ -8,6 +8,7 @@
 #include "app/runs/kegg_table.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_records.h"
 #include "charts/get_data_plot.h"
 #include "clients/HMDB.h"
 #include "clients/KEGG.h"
@@ -214,13 +215,17 @@ RunOutcome SMPDB_run_HMDB(RunHost& host) {
       for (const std::string& id : pathways)
         SMPDB::smpdb_download_image(id, "simple_vector_image", task.output(id + ".svg"));
     }
+    std::vector<SMPDB::MemberMapping> mappings;
     if (members) {
       task.host.progress(progress += 10);
-      const ResultTable metabolites = metabolites_table(pathway_members(pathways));
-      task.write_table(metabolites, "SMPDB_HMDB_metabolites.csv");
+      mappings = pathway_members(pathways);
+      task.write_table(metabolites_table(mappings), "SMPDB_HMDB_metabolites.csv");
     }
     const ResultTable rows = pathway_rows(found, common_names(accessions), names);
     task.write_table(rows, "SMPDB_HMDB_pathway.csv");
+    // By the pathways' ids: two pathways of one name keep their own members here.
+    if (task.tidy_on())
+      task.write_tidy(tidy_smpdb(rows, mappings, members ? pathways : std::vector<std::string>{}));
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -248,6 +253,7 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, const M
     ResultTable stacked = kegg_pathway_table(task, compounds);
     task.host.progress(100);
     task.write_table(stacked, "Kegg_pathway.csv");
+    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked)});
     // The box first, then "Done".
     task.show_result();
     task.host.status("Done");

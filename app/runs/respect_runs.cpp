@@ -8,6 +8,7 @@
 #include "app/runs/kegg_table.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_records.h"
 #include "charts/peak_chart.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
@@ -150,6 +151,7 @@ RunOutcome Kegg_pathway_resDB(RunHost& host) {
     ResultTable stacked = kegg_pathway_table(task, compounds);
     task.host.progress(100);
     task.write_table(stacked, "Kegg_pathway.csv");
+    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked)});
     task.show_result();
     task.host.status("Done");
   });

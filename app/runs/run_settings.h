@@ -48,6 +48,8 @@ struct RunSettings {
   /// "<first output file>.record.json".
   bool record = false;
   std::optional<std::filesystem::path> record_file;
+  /// Beside the run's files, long and typed tables in tidy/ with their data package descriptor.
+  bool tidy = false;
   /// How the run was asked for, for the record ("metaweave-cli lookup hmdb --ids …").
   std::string invocation;
 };

@@ -5,6 +5,7 @@
 #include "app/runs/fields.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_records.h"
 #include "clients/All_in_DB.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
@@ -38,6 +39,13 @@ std::string searcher_chosen(TaskContext& task) {
   return kSearchers[static_cast<std::size_t>(*kind - 1)];
 }
 
+// The tidy table of a search's records: one row per accession found, typed.
+void write_tidy_records(TaskContext& task, const ResultTable& records) {
+  if (!task.tidy_on()) return;
+  task.write_tidy({tidy_records("results", "What the search found, one accession a row", records,
+                                TidyField{"accession", TidyType::String, "the accession found"})});
+}
+
 // A single-database query search: the site's text search, then the records of what it found.
 RunOutcome query_run(RunHost& host, const char* name, const SiteSearches& searches,
                      const char* file) {
@@ -56,6 +64,7 @@ RunOutcome query_run(RunHost& host, const char* name, const SiteSearches& search
     ResultTable records = records_of(task, searches, std::move(found));
     task.host.progress(60);
     task.write_table(records, file);
+    write_tidy_records(task, records);
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -87,6 +96,7 @@ RunOutcome mass_run(RunHost& host, const char* name, const SiteSearches& searche
     task.host.progress(60);
     task.host.progress(80);
     task.write_table(records, "ChemQuery.csv");
+    write_tidy_records(task, records);
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -118,6 +128,7 @@ RunOutcome SearchUsingQuery_all_database(RunHost& host) {
     ResultTable records = All_in_DB::get_info_ids(found);
     task.host.progress(60);
     task.write_table(records, "txtsearch_Metaweave.csv");
+    write_tidy_records(task, records);
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -5,6 +5,7 @@
 #include "app/runs/fields.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_records.h"
 #include "clients/core/csv.h"
 #include "clients/core/error.h"
 #include "clients/core/text.h"
@@ -81,6 +82,11 @@ RunOutcome ms_run(RunHost& host, const char* name, const SiteSearches& searches)
     task.host.progress(70);
     ResultTable table = ms_search(searches, query);
     task.write_table(table, "LCMS.csv");
+    if (task.tidy_on())
+      task.write_tidy({tidy_records("ms_matches",
+                                    "Each compound the MS search matched, with its "
+                                    "adduct, one a row",
+                                    table, std::nullopt)});
     task.host.progress(100);
     task.host.status("Done");
   });
@@ -114,6 +120,11 @@ RunOutcome msms_run(RunHost& host, const char* name, const SiteSearches& searche
     task.host.progress(80);
     other_functions::make_it_correct(table);
     task.write_table(table, "LCMSMS.csv");
+    if (task.tidy_on())
+      task.write_tidy({tidy_records("msms_matches",
+                                    "Each spectrum the MS/MS search matched, one "
+                                    "a row",
+                                    table, std::nullopt)});
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -10,6 +10,7 @@
 #include "app/runs/run_pages.h"
 #include "app/runs/run_record.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/tidy_table.h"
 #include "clients/core/atomic_file.h"
 #include "clients/core/csv.h"
 #include "clients/core/http.h"
@@ -31,6 +32,17 @@ std::filesystem::path TaskContext::output(const std::string& file_name) const {
   if (std::find(outputs_.begin(), outputs_.end(), file_name) == outputs_.end())
     outputs_.push_back(file_name);
   return folder / file_name;
+}
+
+std::vector<AccessionFate> TaskContext::fates() const {
+  return accession_fates(ids, pages_ ? pages_->unreadable() : std::vector<UnreadablePage>{});
+}
+
+void TaskContext::write_tidy(const std::vector<TidyTable>& tables) {
+  if (!tidy_) return;
+  std::string ids = std::filesystem::path(ids_file_name).stem().string();
+  const std::string prefix = run_name_ + (ids.empty() ? "" : "_" + ids);
+  write_tidy_tables(folder, prefix, tables);
 }
 
 void TaskContext::write_table(const ResultTable& table, const std::string& file_name) {
@@ -98,6 +110,10 @@ struct TaskFrameAccess {
     context.tell_end_ = std::move(tell);
   }
   static std::size_t& outputs_told(TaskContext& context) { return context.outputs_told_; }
+  static void set_run(TaskContext& context, const char* name, bool tidy) {
+    context.run_name_ = name;
+    context.tidy_ = tidy;
+  }
   static std::size_t gaps_reported(const TaskContext& context) { return context.gaps_reported_; }
   static std::size_t& notices_reported(TaskContext& context) { return context.notices_reported_; }
 };
@@ -343,6 +359,7 @@ RunOutcome frame(RunHost& outer, const TaskStart& start, const RunSettings& run,
 
     context.emplace(host, *folder);
     TaskFrameAccess::set_pages(*context, *pages);
+    TaskFrameAccess::set_run(*context, start.name, run.tidy);
     // Before a "Result" box: the files not written (a gap of the result), what was written and
     // the fates of the list's accessions, and the summary line that names the run.
     std::vector<std::string> unwritten_told;

@@ -15,6 +15,8 @@
 
 namespace metaweave {
 
+struct TidyTable;
+
 inline constexpr const char* kNoFolderText = "Please select a folder to save the result in";
 inline constexpr const char* kNoteText =
     "This process will take time depending on the data size and the internet connection speed";
@@ -72,6 +74,16 @@ struct TaskContext {
   /// The first output file the run named, if any (the run record goes beside it).
   const std::optional<std::filesystem::path>& first_output() const { return first_output_; }
 
+  /// The run's tidy tables are asked for (the setting "tidy"): a run that has them adds them
+  /// with write_tidy.
+  bool tidy_on() const { return tidy_; }
+  /// Writes the run's tidy tables into tidy/ of the output folder, named after the run and its
+  /// IDs file, with their resources in tidy/datapackage.json; a host that keeps the run's tables
+  /// as values hears each as "tidy/<name>".
+  void write_tidy(const std::vector<TidyTable>& tables);
+  /// What has become of each accession of the run's list so far.
+  std::vector<AccessionFate> fates() const;
+
   /// The fields of the run's dialog, read from the host at the first call, then kept: a run
   /// reads its dialog once.
   const Form& form();
@@ -88,6 +100,8 @@ struct TaskContext {
   void tell_pages();
 
   std::optional<Form> form_;
+  std::string run_name_;
+  bool tidy_ = false;
   class RunPages* pages_ = nullptr;
   std::size_t gaps_reported_ = 0;
   std::size_t notices_reported_ = 0;

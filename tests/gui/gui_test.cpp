@@ -1076,6 +1076,10 @@ class GuiTest : public QObject {
     QVERIFY(offline->isCheckable() && !offline->isChecked());
     offline->trigger();
     QVERIFY(window_run_settings().offline);
+    QAction* tidy = menu_action(window, "Write Tidy Tables");
+    QVERIFY(tidy->isCheckable() && !tidy->isChecked());
+    tidy->trigger();
+    QVERIFY(window_run_settings().tidy);
   }
 
   void eachWindowGetsOnlyItsOwnRunsReports() {

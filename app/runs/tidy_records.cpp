@@ -1,0 +1,173 @@
+#include "app/runs/tidy_records.h"
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "clients/core/text.h"
+
+namespace metaweave {
+
+namespace {
+
+// The columns that hold quantities, with their units; every other column is text (an id such
+// as ChEBI's 4167 is no quantity).
+const std::map<std::string, std::string>& measures() {
+  static const std::map<std::string, std::string> units{{"Average Molecular Weight", "Da"},
+                                                        {"Monoisotopic Molecular Weight", "Da"},
+                                                        {"Monoisotopic Mass", "Da"},
+                                                        {"Adduct M/Z", ""},
+                                                        {"Delta (ppm)", "ppm"},
+                                                        {"Molecular Weight", "Da"},
+                                                        {"Exact Mass", "Da"}};
+  return units;
+}
+
+bool is_moment(const std::string& column) {
+  return column == "Creation Date" || column == "Update Date";
+}
+
+// "2005-11-16 15:48:42 UTC" -> "2005-11-16T15:48:42Z", the form of a Table Schema datetime.
+std::optional<std::string> iso_moment(const std::string& text) {
+  static const std::regex form(R"((\d{4}-\d{2}-\d{2}) (\d{2}:\d{2}:\d{2}) UTC)");
+  std::smatch parts;
+  if (!std::regex_match(text, parts, form)) return std::nullopt;
+  return parts[1].str() + "T" + parts[2].str() + "Z";
+}
+
+}  // namespace
+
+bool says_nothing(const std::string& text) {
+  const std::string trimmed = trim_white_space(text);
+  return trimmed.empty() || trimmed == "NaN" || trimmed == "Not Available" || trimmed == "NA" ||
+         trimmed == "Not Applicable" || trimmed == "N/A";
+}
+
+TidyCell tidy_text(const std::string& text) {
+  if (says_nothing(text)) return std::monostate{};
+  return trim_white_space(text);
+}
+
+std::string tidy_field_name(const std::string& column) {
+  std::string name;
+  for (char c : column) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (!name.empty() && name.back() != '_')
+      name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+TidyField tidy_field_of(const std::string& column) {
+  const std::string description = "\"" + column + "\", as the page gives it";
+  if (auto measure = measures().find(column); measure != measures().end())
+    return {tidy_field_name(column), TidyType::Number, description, measure->second};
+  if (is_moment(column)) return {tidy_field_name(column), TidyType::Datetime, description};
+  return {tidy_field_name(column), TidyType::String, description};
+}
+
+TidyCell tidy_cell_of(const TidyField& field, const std::string& text) {
+  const std::string trimmed = trim_white_space(text);
+  if (says_nothing(trimmed)) return std::monostate{};
+  if (field.type == TidyType::Number) {
+    if (auto number = parse_finite_number(trimmed)) return *number;
+    return std::monostate{};
+  }
+  if (field.type == TidyType::Datetime) {
+    if (auto moment = iso_moment(trimmed)) return *moment;
+    return std::monostate{};
+  }
+  return trimmed;
+}
+
+TidyTable tidy_records(const std::string& name, const std::string& description,
+                       const ResultTable& table, const std::optional<TidyField>& label) {
+  TidyTable tidy{.name = name, .description = description};
+  if (label) tidy.fields.push_back(*label);
+  std::set<std::string> taken;
+  if (label) taken.insert(label->name);
+  for (const ColumnName& column : table.columns) {
+    TidyField field = tidy_field_of(column_name_text(column));
+    if (field.name.empty()) field.name = "column";
+    while (taken.count(field.name)) field.name += "_";
+    taken.insert(field.name);
+    tidy.fields.push_back(std::move(field));
+  }
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    std::vector<TidyCell> row;
+    if (label) row.push_back(tidy_text(row_label_text(table.row_labels[r])));
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+      row.push_back(tidy_cell_of(tidy.fields[c + (label ? 1 : 0)],
+                                 c < table.rows[r].size() ? cell_text(table.rows[r][c]) : ""));
+    tidy.rows.push_back(std::move(row));
+  }
+  return tidy;
+}
+
+TidyTable tidy_kegg_pathways(const ResultTable& table) {
+  TidyTable tidy{.name = "kegg_pathways",
+                 .description = "The KEGG pathways of each accession's compound, one a row",
+                 .fields = {{"accession", TidyType::String, "the accession"},
+                            {"kegg_compound_id", TidyType::String, "the KEGG compound (C00031)"},
+                            {"pathway", TidyType::String, "the pathway's name"}}};
+  const auto pathway = table.find_column(ColumnName(std::string("Pathway")));
+  const auto compound = table.find_column(ColumnName(std::string("KEGG Compound ID")));
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const auto cell = [&](const std::optional<std::size_t>& at) {
+      return at && *at < table.rows[r].size() ? tidy_text(cell_text(table.rows[r][*at]))
+                                              : TidyCell{};
+    };
+    tidy.rows.push_back(
+        {tidy_text(row_label_text(table.row_labels[r])), cell(compound), cell(pathway)});
+  }
+  return tidy;
+}
+
+std::vector<TidyTable> tidy_smpdb(const ResultTable& rows,
+                                  const std::vector<SMPDB::MemberMapping>& members,
+                                  const std::vector<std::string>& member_ids) {
+  TidyTable found{.name = "smpdb_accession_pathways",
+                  .description = "Each accession with each SMPDB pathway found for it",
+                  .fields = {{"accession", TidyType::String, "the HMDB accession"},
+                             {"common_name", TidyType::String, "its common name"},
+                             {"smpdb_id", TidyType::String, "the pathway (SMP0000055)"}},
+                  .foreign_keys = {{"smpdb_id", "smpdb_pathways", "smpdb_id"}}};
+  TidyTable pathways{.name = "smpdb_pathways",
+                     .description = "The SMPDB pathways found, by their id",
+                     .fields = {{"smpdb_id", TidyType::String, "the pathway (SMP0000055)"},
+                                {"pathway", TidyType::String, "its name"}},
+                     .primary_key = {"smpdb_id"}};
+  const auto column = [&](const char* name) {
+    return rows.find_column(ColumnName(std::string(name)));
+  };
+  const auto accession = column("HMDB id"), common = column("Common Name"), id = column("SMPDB id"),
+             name = column("Pathway");
+  std::set<std::string> listed;
+  for (const auto& cells : rows.rows) {
+    const auto cell = [&](const std::optional<std::size_t>& at) {
+      return at && *at < cells.size() ? tidy_text(cell_text(cells[*at])) : TidyCell{};
+    };
+    found.rows.push_back({cell(accession), cell(common), cell(id)});
+    const TidyCell smpdb = cell(id);
+    if (const auto* text = std::get_if<std::string>(&smpdb); text && listed.insert(*text).second)
+      pathways.rows.push_back({smpdb, cell(name)});
+  }
+  std::vector<TidyTable> tables{std::move(pathways), std::move(found)};
+  if (!member_ids.empty()) {
+    TidyTable listed_members{.name = "smpdb_members",
+                             .description = "The small molecules of each pathway, by its id",
+                             .fields = {{"smpdb_id", TidyType::String, "the pathway"},
+                                        {"member", TidyType::String, "a small molecule's name"}},
+                             .foreign_keys = {{"smpdb_id", "smpdb_pathways", "smpdb_id"}}};
+    for (std::size_t i = 0; i < members.size() && i < member_ids.size(); ++i)
+      for (const std::string& member : members[i].metabolites)
+        if (TidyCell m = tidy_text(member); !std::holds_alternative<std::monostate>(m))
+          listed_members.rows.push_back({member_ids[i], m});
+    tables.push_back(std::move(listed_members));
+  }
+  return tables;
+}
+
+}  // namespace metaweave
