@@ -24,14 +24,26 @@ constexpr const char* kIdsColumn = kRespectIdsColumn;
 
 // The records of `accessions`, stacked in order (an unreadable page gives its empty record,
 // named to the run).
-ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& accessions) {
+// The records of `accessions` stacked; with the tidy tables asked for, their fields and peaks
+// go to `tidy` too.
+ResultTable stacked_records(TaskContext& task, const std::vector<std::string>& accessions,
+                            std::vector<TidyTable>* tidy = nullptr) {
   std::vector<std::string> pages;
   for (const std::string& accession : accessions)
     if (!accession.empty()) pages.push_back(respectDB::record_url(accession));
   task.expect_pages(pages, kPagesRead);
   ResultTable records;
-  for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions))
+  TidyTable fields = respect_fields_table(), peaks = respect_peaks_table();
+  for (respectDB::Spectrum& spectrum : respectDB::AccData(accessions)) {
+    if (tidy) {
+      add_respect_record(fields, spectrum.record);
+      if (!spectrum.record.row_labels.empty())
+        add_respect_peaks(peaks, row_label_text(spectrum.record.row_labels.front()),
+                          spectrum.peaks);
+    }
     append_rows_into(records, std::move(spectrum.record));
+  }
+  if (tidy) *tidy = {std::move(fields), std::move(peaks)};
   return records;
 }
 
@@ -52,9 +64,11 @@ int peak_dpi(TaskContext& task) {
 RunOutcome SearchUsingID_respectDB(RunHost& host) {
   return run_task(host, {__func__, true, kIdsColumn}, [](TaskContext& task) {
     task.host.progress(10);
-    ResultTable records = stacked_records(task, task.ids);
+    std::vector<TidyTable> tidy;
+    ResultTable records = stacked_records(task, task.ids, task.tidy_on() ? &tidy : nullptr);
     task.host.progress(50);
     task.write_table(records, "AccData_" + task.ids_file_name);
+    task.write_tidy(tidy);
     task.host.progress(70);
     task.host.progress(100);
     task.host.status("Done");
@@ -84,6 +98,20 @@ RunOutcome Draw_peak_respectDB(RunHost& host) {
             respectDB::draw_peak(accession, {.save_in_folder = path.parent_path(), .dpi = dpi});
           },
           [] {});
+    }
+    // The numbers behind the charts: each record's peaks, read again from the run's own pages.
+    if (task.tidy_on()) {
+      TidyTable peaks = respect_peaks_table();
+      for (const std::string& accession : task.ids)
+        if (respectDB::is_respect_accession(accession))
+          read_or_absorb(
+              accession, respectDB::record_url(accession),
+              [&] {
+                for (respectDB::Spectrum& spectrum : respectDB::AccData({accession}))
+                  add_respect_peaks(peaks, accession, spectrum.peaks);
+              },
+              [] {});
+      task.write_tidy({std::move(peaks)});
     }
     if (!refused.empty()) {
       std::string names;
@@ -119,9 +147,11 @@ RunOutcome Search_keyword_respectDB(RunHost& host) {
       task.host.message(Box::Information, "Information", found.message);
       return;
     }
-    ResultTable records = stacked_records(task, found.accessions);
+    std::vector<TidyTable> tidy;
+    ResultTable records = stacked_records(task, found.accessions, task.tidy_on() ? &tidy : nullptr);
     task.host.progress(90);
     task.write_table(records, "Keyword.csv");
+    task.write_tidy(tidy);
     task.host.progress(100);
     task.host.status("Done");
   });

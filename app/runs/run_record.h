@@ -29,5 +29,4 @@ std::string record_json(const RunRecord& record);
 /// Writes the record to `path`, whole.
 void write_record(const RunRecord& record, const std::filesystem::path& path);
 
-
 }  // namespace metaweave

@@ -40,9 +40,17 @@ std::vector<AccessionFate> TaskContext::fates() const {
 
 void TaskContext::write_tidy(const std::vector<TidyTable>& tables) {
   if (!tidy_) return;
+  for (const TidyTable& table : tables) {
+    auto same = std::find_if(tidy_tables_.begin(), tidy_tables_.end(),
+                             [&](const TidyTable& t) { return t.name == table.name; });
+    if (same == tidy_tables_.end())
+      tidy_tables_.push_back(table);
+    else
+      same->rows.insert(same->rows.end(), table.rows.begin(), table.rows.end());
+  }
   std::string ids = std::filesystem::path(ids_file_name).stem().string();
   const std::string prefix = run_name_ + (ids.empty() ? "" : "_" + ids);
-  write_tidy_tables(folder, prefix, tables);
+  write_tidy_tables(folder, prefix, tidy_tables_);
 }
 
 void TaskContext::write_table(const ResultTable& table, const std::string& file_name) {

@@ -12,10 +12,9 @@
 
 #include "app/runs/run_entry.h"
 #include "app/runs/run_host.h"
+#include "app/runs/tidy_table.h"
 
 namespace metaweave {
-
-struct TidyTable;
 
 inline constexpr const char* kNoFolderText = "Please select a folder to save the result in";
 inline constexpr const char* kNoteText =
@@ -77,9 +76,9 @@ struct TaskContext {
   /// The run's tidy tables are asked for (the setting "tidy"): a run that has them adds them
   /// with write_tidy.
   bool tidy_on() const { return tidy_; }
-  /// Writes the run's tidy tables into tidy/ of the output folder, named after the run and its
-  /// IDs file, with their resources in tidy/datapackage.json; a host that keeps the run's tables
-  /// as values hears each as "tidy/<name>".
+  /// Adds to the run's tidy tables (the rows of a table of a name it has added before go below
+  /// those) and writes them all into tidy/ of the output folder, named after the run and its
+  /// IDs file, with their resources in tidy/datapackage.json.
   void write_tidy(const std::vector<TidyTable>& tables);
   /// What has become of each accession of the run's list so far.
   std::vector<AccessionFate> fates() const;
@@ -102,6 +101,7 @@ struct TaskContext {
   std::optional<Form> form_;
   std::string run_name_;
   bool tidy_ = false;
+  std::vector<TidyTable> tidy_tables_;
   class RunPages* pages_ = nullptr;
   std::size_t gaps_reported_ = 0;
   std::size_t notices_reported_ = 0;

@@ -170,4 +170,82 @@ std::vector<TidyTable> tidy_smpdb(const ResultTable& rows,
   return tables;
 }
 
+TidyTable chart_counts_table() {
+  return {.name = "chart_counts",
+          .description =
+              "The bars of each counting chart: each category, how many of the "
+              "accessions name it, and their share of those that have the field",
+          .fields = {{"chart", TidyType::String, "the chart's file"},
+                     {"category", TidyType::String, "the bar's category, as the pages name it"},
+                     {"count", TidyType::Integer, "how many accessions name it"},
+                     {"share", TidyType::Number,
+                      "count over the accessions that have the chart's field (from 0 to 1; "
+                      "an accession may name several categories)"}}};
+}
+
+TidyTable chart_values_table() {
+  return {.name = "chart_values",
+          .description = "The values each chart of values draws, one a row",
+          .fields = {{"chart", TidyType::String, "the chart's file"},
+                     {"accession", TidyType::String, "the accession"},
+                     {"series", TidyType::String, "what is drawn (\"Water Solubility\")"},
+                     {"value", TidyType::Number, "the value drawn"},
+                     {"unit", TidyType::String, "its unit, where it has one"}}};
+}
+
+TidyTable respect_fields_table() {
+  return {.name = "respect_fields",
+          .description =
+              "The fields of each ReSpect record, one a row, a repeated field at "
+              "each of its positions",
+          .fields = {{"record", TidyType::String, "the record's accession"},
+                     {"field", TidyType::String, "the field's tag (\"CH$ NAME\")"},
+                     {"position", TidyType::Integer,
+                      "1 for the field's first value, 2 for its "
+                      "second, …"},
+                     {"value", TidyType::String, "the value as the record gives it"}},
+          .primary_key = {"record", "field", "position"}};
+}
+
+void add_respect_record(TidyTable& fields, const ResultTable& record) {
+  static const std::regex repeated(R"((.+)_(\d+))");
+  for (std::size_t r = 0; r < record.rows.size(); ++r) {
+    const std::string accession = row_label_text(record.row_labels[r]);
+    for (std::size_t c = 0; c < record.columns.size() && c < record.rows[r].size(); ++c) {
+      const TidyCell value = tidy_text(cell_text(record.rows[r][c]));
+      if (std::holds_alternative<std::monostate>(value)) continue;
+      std::string field = column_name_text(record.columns[c]);
+      long long position = 1;
+      std::smatch parts;
+      if (std::regex_match(field, parts, repeated)) {
+        field = parts[1].str();
+        position = std::stoll(parts[2].str());
+      }
+      fields.rows.push_back({accession, field, position, value});
+    }
+  }
+}
+
+TidyTable respect_peaks_table() {
+  return {.name = "respect_peaks",
+          .description = "The peaks of each ReSpect record's spectrum, one a row",
+          .fields = {{"record", TidyType::String, "the record's accession"},
+                     {"mz", TidyType::Number, "the peak's m/z"},
+                     {"intensity", TidyType::Number, "its intensity"},
+                     {"relative_intensity", TidyType::Number, "its relative intensity (of 999)"}}};
+}
+
+void add_respect_peaks(TidyTable& peaks, const std::string& record, const ResultTable& list) {
+  const auto number = [&](std::size_t r, const char* column) -> TidyCell {
+    const auto at = list.find_column(ColumnName(std::string(column)));
+    if (!at || *at >= list.rows[r].size()) return std::monostate{};
+    if (auto value = parse_finite_number(trim_white_space(cell_text(list.rows[r][*at]))))
+      return *value;
+    return std::monostate{};
+  };
+  for (std::size_t r = 0; r < list.rows.size(); ++r)
+    peaks.rows.push_back(
+        {record, number(r, "m/z"), number(r, "Intensity"), number(r, "Relative intensity")});
+}
+
 }  // namespace metaweave

@@ -44,4 +44,19 @@ std::vector<TidyTable> tidy_smpdb(const ResultTable& rows,
                                   const std::vector<SMPDB::MemberMapping>& members,
                                   const std::vector<std::string>& member_ids);
 
+/// ReSpect records as (record, field, position, value): a field the page repeats ("CH$ NAME",
+/// written CH$ NAME_1, CH$ NAME_2 in the record's row) is one field at positions 1, 2, ….
+TidyTable respect_fields_table();
+void add_respect_record(TidyTable& fields, const ResultTable& record);
+
+/// ReSpect peak lists as (record, mz, intensity, relative_intensity), numbers.
+TidyTable respect_peaks_table();
+void add_respect_peaks(TidyTable& peaks, const std::string& record, const ResultTable& list);
+
+/// The numbers behind the counting charts: (chart, category, count, share of the accessions
+/// that have the field), so that a chart can be drawn again elsewhere.
+TidyTable chart_counts_table();
+/// The values behind the other charts: (chart, accession, series, value, unit).
+TidyTable chart_values_table();
+
 }  // namespace metaweave

@@ -8,6 +8,7 @@
 #include "app/runs/fields.h"
 #include "app/runs/run_entry.h"
 #include "app/runs/run_thread.h"
+#include "app/runs/tidy_records.h"
 #include "charts/figure/color.h"
 #include "charts/figure/image_file.h"
 #include "charts/figure/style.h"
@@ -199,6 +200,15 @@ void draw_counts(TaskContext& task, const CountChart& chart, const FieldValues& 
   p.where_to_save = task.output(chart.file).string();
   drawn(chart.file, plotDB::all_plot(p));
   note_coverage(task, chart.file, values.with_data, values.of);
+  if (task.tidy_on()) {
+    TidyTable counts = chart_counts_table();
+    for (const auto& [category, count] : p.plot_data_dict)
+      counts.rows.push_back({std::string(chart.file), category, static_cast<long long>(count),
+                             values.with_data ? TidyCell{static_cast<double>(count) /
+                                                         static_cast<double>(values.with_data)}
+                                              : TidyCell{}});
+    task.write_tidy({std::move(counts)});
+  }
 }
 
 // ---- Predicted-property charts
@@ -278,6 +288,18 @@ void predicted_charts(TaskContext& task, const std::vector<PredictedValues>& val
   charts::save_figure(figure, task.output("pKa.png").string());
   drawn("pKa.png", figure);
   note_coverage(task, "pKa.png", pka.size(), values.size());
+  if (task.tidy_on()) {
+    TidyTable drawn_values = chart_values_table();
+    for (const auto& [accession, value] : solubility.plot_data_dict)
+      drawn_values.rows.push_back({std::string(solubility_file), accession,
+                                   std::string("Water Solubility"), value, std::string("g/L")});
+    for (const PredictedValues& v : pka)
+      for (const auto& [series, value] : {std::pair{"pKa (Strongest Acidic)", *v.acidic_pka},
+                                          std::pair{"pKa (Strongest Basic)", *v.basic_pka}})
+        drawn_values.rows.push_back(
+            {std::string("pKa.png"), v.accession, std::string(series), value, TidyCell{}});
+    task.write_tidy({std::move(drawn_values)});
+  }
 
   const auto bars = [&](auto params_type, auto draw) {
     using Params = decltype(params_type);

@@ -141,12 +141,18 @@ def test_a_descriptor_that_is_not_one_is_left_as_it_was(tmp_path):
 # The other table runs, each with the ids file it reads (when it reads one).
 OTHER_RUNS = [
     (["search", "hmdb", "--query", "glucose"], None, "searchusingquery-hmdb-results"),
-    (["mass", "hmdb", "--from", "100", "--to", "200"], None, "chemquery-hmbb-run-results"),
-    (["ms", "hmdb", "--masses", "180.06,131.07", "--adducts", "M+H", "--mode", "positive",
-      "--tolerance", "0.05", "--unit", "Da"], None, "ms-hmdb-ms-matches"),
+    (["mass", "hmdb", "--from", "50", "--to", "200"], None, "chemquery-hmbb-run-results"),
+    (["ms", "hmdb", "--masses=181.0707,147.0764", "--adducts=M+H", "--mode=positive",
+      "--tolerance=0.05", "--unit=Da"], None, "ms-hmdb-ms-matches"),
     (["kegg", "lmdb"], ("IDs_LMDB", ["LMDB00001", "LMDB00005"]), "kegg-pathway-lmdb-ids-kegg-pathways"),
     (["smpdb", "--members"], ("IDs_HMDB", ["HMDB0000122", "HMDB0000064"]),
      "smpdb-pathway-ids-smpdb-members"),
+    (["respect", "records"], ("IDs_respectDB", ["PM013507", "PS058407"]), "respect_fields"),
+    (["respect", "peaks", "--dpi", "20"], ("IDs_respectDB", ["PM013507"]), "respect_peaks"),
+    (["visualize", "hmdb", "--disposition", "--predicted", "--dpi", "20"],
+     ("IDs_HMDB", ["HMDB0000122", "HMDB0000064"]), "chart_counts"),
+    (["visualize", "lmdb", "--dpi", "20"], ("IDs_LMDB", ["LMDB00001", "LMDB00005"]),
+     "chart_counts"),
 ]
 
 
@@ -165,5 +171,6 @@ def test_every_table_run_writes_its_tidy_tables_beside_its_own_files(tmp_path, a
         written[out.name] = files(out)
     assert {k: written["tidy"][k] for k in written["plain"]} == written["plain"]
     rows = check_package(tmp_path / "tidy" / "tidy")
-    names = [name for name in rows if name.endswith(resource.split("-")[-1])]
-    assert names, (resource, list(rows))
+    wanted = resource.replace("_", "-").split("-")[-2:]
+    names = [name for name in rows if name.split("-")[-len(wanted):] == wanted]
+    assert names and any(rows[name] for name in names), (resource, list(rows))
