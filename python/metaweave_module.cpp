@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/cli/cli_app.h"
@@ -84,6 +86,38 @@ py::dict table_value(const ResultTable& table) {
   return value;
 }
 
+// A tidy table as the Python part takes it: its name, its fields (name, type, unit,
+// description) and each column's cells, None where missing.
+py::dict tidy_value(const TidyTable& table) {
+  static const char* const kTypes[] = {"string", "number", "integer", "boolean", "datetime"};
+  py::dict value;
+  value["name"] = table.name;
+  value["description"] = table.description;
+  py::list fields, columns;
+  for (std::size_t c = 0; c < table.fields.size(); ++c) {
+    const TidyField& f = table.fields[c];
+    fields.append(py::make_tuple(f.name, kTypes[static_cast<int>(f.type)], f.unit, f.description));
+    py::list cells(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      const TidyCell empty;
+      const TidyCell& cell = c < table.rows[r].size() ? table.rows[r][c] : empty;
+      cells[r] = std::visit(
+          [](const auto& v) -> py::object {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+              return py::none();
+            else
+              return py::cast(v);
+          },
+          cell);
+    }
+    columns.append(cells);
+  }
+  value["fields"] = fields;
+  value["columns"] = columns;
+  return value;
+}
+
 // The files a run wrote, as paths.
 py::list files_of(const RunEnd& end) {
   py::list files;
@@ -141,6 +175,16 @@ class Observer : public cli::RunObserver {
     checks_.emplace_back(probe, verdict);
   }
   bool wants_tables() const override { return true; }
+  void tidy_table(const TidyTable& table) override {
+    std::lock_guard lock(mutex_);
+    // Written again as the run adds to it: its last rows are the table.
+    for (auto& kept : tidy_)
+      if (kept.name == table.name) {
+        kept = table;
+        return;
+      }
+    tidy_.push_back(table);
+  }
   void table(const std::string& file, const ResultTable& table) override {
     std::lock_guard lock(mutex_);
     // A file written again (a section's retry) holds its last table.
@@ -226,6 +270,9 @@ class Observer : public cli::RunObserver {
     for (const auto& [file, table] : tables_)
       tables.append(py::make_tuple(file, table_value(table)));
     result["tables"] = tables;
+    py::list tidy;
+    for (const TidyTable& table : tidy_) tidy.append(tidy_value(table));
+    result["tidy"] = tidy;
     result["files"] = end_ ? files_of(*end_) : py::list();
     return result;
   }
@@ -249,6 +296,7 @@ class Observer : public cli::RunObserver {
   bool unreachable_ = false;
   std::vector<std::pair<std::string, std::string>> checks_;
   std::vector<std::pair<std::string, ResultTable>> tables_;
+  std::vector<TidyTable> tidy_;
 };
 
 // The calls under way in this process. As the interpreter ends it stops them and waits until
@@ -345,6 +393,7 @@ RunSettings settings_of(const py::dict& given) {
   }
   settings.offline = has("offline") && given["offline"].cast<bool>();
   settings.strict = has("strict") && given["strict"].cast<bool>();
+  settings.tidy = has("tidy") && given["tidy"].cast<bool>();
   if (settings.offline && !settings.store_folder)
     throw InputRejected("offline=True reads the kept pages, and no page store is in use");
   if (has("record")) {

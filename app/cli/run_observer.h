@@ -40,6 +40,7 @@ class RunObserver {
   /// A caller that takes the run's tables as values hears each as it is written, by file name.
   virtual bool wants_tables() const { return false; }
   virtual void table(const std::string& file, const ResultTable& table) { (void)file, (void)table; }
+  virtual void tidy_table(const TidyTable& table) { (void)table; }
 
   /// Turned true to stop the command: its requests end soon (see ScopedRequestStop) and the run
   /// stops at its next report, as a run whose window was closed, writing no file half.

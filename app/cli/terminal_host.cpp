@@ -103,6 +103,10 @@ void TerminalHost::table(const std::string& file, const ResultTable& table) {
   if (observer_) observer_->table(file, table);
 }
 
+void TerminalHost::tidy_table(const TidyTable& table) {
+  if (observer_) observer_->tidy_table(table);
+}
+
 void TerminalHost::unreachable(std::string description) {
   failed(description);
   if (observer_) observer_->unreachable(description);

@@ -30,6 +30,7 @@ class TerminalHost : public RunHost {
   /// The observer's wish.
   bool keeps_tables() const override;
   void table(const std::string& file, const ResultTable& table) override;
+  void tidy_table(const TidyTable& table) override;
   void unreachable(std::string description) override;
   std::optional<std::string> output_folder() override;
   void failed(std::string description) override;

@@ -15,6 +15,7 @@
 #include "app/runs/fates.h"
 #include "app/runs/form.h"
 #include "app/runs/run_settings.h"
+#include "app/runs/tidy_table.h"
 #include "clients/core/page_source.h"
 #include "clients/core/result_table.h"
 
@@ -86,6 +87,8 @@ struct RunHost {
   /// A caller that takes the run's tables as values (Python, R) hears each as it is written.
   virtual bool keeps_tables() const { return false; }
   virtual void table(const std::string& file, const ResultTable& table) { (void)file, (void)table; }
+  /// The same of a tidy table, by its name ("properties"), each time the run writes it.
+  virtual void tidy_table(const TidyTable& table) { (void)table; }
   /// The output folder chosen for the program, if any.
   virtual std::optional<std::string> output_folder() = 0;
   /// The fields of the dialog whose button started the run, read now (an empty form for a run

@@ -51,6 +51,8 @@ void TaskContext::write_tidy(const std::vector<TidyTable>& tables) {
   std::string ids = std::filesystem::path(ids_file_name).stem().string();
   const std::string prefix = run_name_ + (ids.empty() ? "" : "_" + ids);
   write_tidy_tables(folder, prefix, tidy_tables_);
+  if (host.keeps_tables())
+    for (const TidyTable& table : tidy_tables_) host.tidy_table(table);
 }
 
 void TaskContext::write_table(const ResultTable& table, const std::string& file_name) {
@@ -314,6 +316,7 @@ class WatchedHost : public RunHost {
   void table(const std::string& file, const ResultTable& table) override {
     host_.table(file, table);
   }
+  void tidy_table(const TidyTable& table) override { host_.tidy_table(table); }
   void unreachable(std::string description) override { host_.unreachable(std::move(description)); }
 
  private:

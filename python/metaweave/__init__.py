@@ -1,10 +1,14 @@
 """Metaweave from Python: the program's runs, in this process, returning tables.
 
 Each function runs what the metaweave-cli subcommand of the same name runs, paced, retried
-and with its pages kept as the program keeps them, and returns what the run would write: a
-``Result``, a dict from the file name the run would write ("Geninfo_ids.csv") to its table.
-A table is a ``pandas.DataFrame`` when pandas can be imported (``frames=False`` asks for the
-small ``Table`` type instead, whose ``to_csv`` writes byte for byte the file the run writes).
+and with its pages kept as the program keeps them, and returns a ``Result``: by default a dict
+from the name of each of the run's tidy tables ("accessions", "properties",
+"concentrations", ...) to the table, long and typed (numbers apart from their units, missing
+as missing, identifiers as text, one row per accession asked with its fate), as
+``metaweave-cli --tidy`` writes them; with ``tables="files"``, from the file name the run
+writes ("Geninfo_ids.csv") to that file's table. A table is a ``pandas.DataFrame`` when
+pandas can be imported (``frames=False`` asks for the small ``TidyTable`` and ``Table``
+types instead; a ``Table``'s ``to_csv`` writes byte for byte the file the run writes).
 
 Every function takes the program's options as keyword arguments:
 
@@ -26,6 +30,7 @@ Every function takes the program's options as keyword arguments:
                           where tqdm can be imported, else a line on stderr every few seconds;
                           False: nothing; a callable: called as
                           callback(stage, done, total, message) while the run goes
+    tables="tidy"|"files" the tidy tables (the default) or those of the run's own files
     frames=None|bool      pandas DataFrames (None: when pandas can be imported) or Tables
 
 Pages that could not be read are listed in ``result.unreadable`` and pages laid out unlike
@@ -45,7 +50,7 @@ scratch folders removed.
 
     >>> import metaweave
     >>> result = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True)
-    >>> result["Geninfo_ids.csv"].loc["HMDB0000122", "Common Name"]
+    >>> result["accessions"].loc[0, "common_name"]
     'D-Glucose'
 """
 
@@ -204,6 +209,70 @@ class Table:
 
     def __repr__(self) -> str:
         return f"<metaweave.Table: {len(self.rows)} rows, {len(self.columns)} columns>"
+
+
+class TidyTable:
+    """A tidy table: one row per fact, ``fields`` of (name, type, unit, description) with the
+    Table Schema types string, number, integer, boolean and datetime, and ``rows`` whose cells
+    are str, float, int, bool or None (missing). Its resource, with the same fields, is in the
+    run's ``tidy/datapackage.json``."""
+
+    def __init__(self, name: str, description: str, fields: list, rows: list):
+        self.name = name
+        self.description = description
+        self.fields = fields
+        self.rows = rows
+
+    @classmethod
+    def _from_value(cls, value: dict) -> "TidyTable":
+        columns = value["columns"]
+        rows = [list(cells) for cells in zip(*columns)] if columns else []
+        return cls(value["name"], value["description"], [tuple(f) for f in value["fields"]],
+                   rows)
+
+    @property
+    def columns(self) -> list:
+        return [field[0] for field in self.fields]
+
+    def to_pandas(self):
+        """The table as a typed pandas DataFrame: float64 numbers (NaN where missing), Int64
+        whole numbers, boolean, datetime64 in UTC, and text as str (None where missing)."""
+        import pandas
+
+        data = {}
+        for c, (name, kind, _unit, _description) in enumerate(self.fields):
+            values = [row[c] for row in self.rows]
+            if kind == "number":
+                data[name] = pandas.Series(values, dtype="float64")
+            elif kind == "integer":
+                data[name] = pandas.Series(values, dtype="Int64")
+            elif kind == "boolean":
+                data[name] = pandas.Series(values, dtype="boolean")
+            elif kind == "datetime":
+                data[name] = pandas.to_datetime(pandas.Series(values, dtype="object"), utc=True)
+            else:
+                data[name] = pandas.Series(values, dtype="object")
+        return pandas.DataFrame(data, columns=self.columns)
+
+    def to_csv(self, path: Union[str, _os.PathLike]) -> None:
+        """Writes the table as the run writes it in tidy/."""
+        def text(cell) -> str:
+            if cell is None:
+                return ""
+            if isinstance(cell, bool):
+                return "true" if cell else "false"
+            return repr(cell) if isinstance(cell, float) else str(cell)
+
+        lines = [",".join(_csv_field(name) for name in self.columns)]
+        lines += [",".join(_csv_field(text(cell)) for cell in row) for row in self.rows]
+        with open(path, "w", encoding="utf-8", newline="") as out:
+            out.write("\n".join(lines) + "\n")
+
+    def __len__(self) -> int:
+        return len(self.rows)
+
+    def __repr__(self) -> str:
+        return f"<metaweave.TidyTable {self.name}: {len(self.rows)} rows, {len(self.fields)} fields>"
 
 
 class Result(dict):
@@ -478,12 +547,13 @@ class _Call(NamedTuple):
 def _run(call: _Call, options: dict, accessions: Optional["_Accessions"] = None,
          failures_raise: bool = True) -> dict:
     progress = _progress_of(options.pop("progress", None))
-    unknown = set(options) - set(_OPTIONS) - {"frames"}
+    unknown = set(options) - set(_OPTIONS) - {"frames", "tables"}
     if unknown:
         raise TypeError(f"{call.function}() got unknown keywords: " + ", ".join(sorted(unknown))
                         + "; the settings are " + ", ".join(_OPTIONS)
                         + ", progress and frames")
     settings = _settings(call.function, call.shown, options)
+    settings["tidy"] = _tables(options) == "tidy"
     inputs = list(call.inputs)
     listed = None
     if accessions is not None:
@@ -509,6 +579,14 @@ def _run(call: _Call, options: dict, accessions: Optional["_Accessions"] = None,
     return outcome
 
 
+def _tables(options: dict) -> str:
+    tables = options.get("tables", "tidy")
+    if tables not in ("tidy", "files"):
+        raise _type_error("tables", '"tidy" (the tidy tables, typed) or "files" (the tables of '
+                          "the run's own files)", tables)
+    return tables
+
+
 def _frames(options: dict) -> bool:
     frames = options.get("frames")
     if frames is not None and not isinstance(frames, bool):
@@ -523,7 +601,7 @@ def _frames(options: dict) -> bool:
     return bool(frames)
 
 
-def _result(outcome: dict, frames: bool) -> Result:
+def _result(outcome: dict, frames: bool, tidy: bool = False) -> Result:
     result = Result()
     result.unreadable = [UnreadablePage(**page) for page in outcome["unreadable"]]
     result.notices = list(outcome["notices"])
@@ -531,6 +609,13 @@ def _result(outcome: dict, frames: bool) -> Result:
     result.not_found = list(outcome["not_found"])
     result.not_read = [dict(item) for item in outcome["not_read"]]
     result.fates = dict(outcome["fates"])
+    if tidy and outcome["tidy"]:
+        # The tidy tables by their names ("accessions", "properties"); a run that has none
+        # (browse) gives its own files' tables.
+        for value in outcome["tidy"]:
+            table = TidyTable._from_value(value)
+            result[table.name] = table.to_pandas() if frames else table
+        return result
     for name, value in outcome["tables"]:
         table = Table._from_value(value)
         result[name] = table.to_pandas() if frames else table
@@ -629,7 +714,7 @@ def _tables_run(call: _Call, options: dict, ids=None) -> Result:
     with _scratch_folder(prefix="metaweave-") as scratch:
         call = call._replace(inputs=call.inputs + [("out", str(scratch / "out"))])
         outcome = _run(call, options, accessions)
-        result = _result(outcome, frames)
+        result = _result(outcome, frames, _tables(options) == "tidy")
     if accessions is not None:
         result.notes = accessions.notes + result.notes
     return result
@@ -647,7 +732,7 @@ def _files_run(call: _Call, options: dict, out, ids=None, suffixes=(".png", ".sv
     with _scratch_folder(prefix=".metaweave-", dir=target) as scratch:
         call = call._replace(inputs=call.inputs + [("out", str(scratch / "out"))])
         outcome = _run(call, options, accessions)
-        result = _result(outcome, frames)
+        result = _result(outcome, frames, _tables(options) == "tidy")
         for written in outcome["files"]:
             path = _Path(written)
             if path.suffix in suffixes and path.is_file():
@@ -841,7 +926,8 @@ def browse(operation: str, **filters) -> Result:
     arguments (``status="x"`` for ``--status x``, a list for a filter of several values,
     ``True`` for a filter alone). "structures" takes
     ``accession`` and ``out``, and lists the image in ``result.files``."""
-    options = {k: filters.pop(k) for k in list(filters) if k in _OPTIONS + ("progress", "frames")}
+    options = {k: filters.pop(k) for k in list(filters)
+               if k in _OPTIONS + ("progress", "frames", "tables")}
     out = filters.pop("out", None)
     inputs = []
     for key, value in filters.items():

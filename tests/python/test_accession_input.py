@@ -29,7 +29,7 @@ REFUSED = [
 @pytest.mark.parametrize("name,ids,words", REFUSED, ids=[case[0] for case in REFUSED])
 def test_what_is_no_accession_is_refused_naming_the_users_input(name, ids, words):
     with pytest.raises(metaweave.InputRejected) as refused:
-        metaweave.lookup("hmdb", ids, demo=True, frames=False)
+        metaweave.lookup("hmdb", ids, demo=True, frames=False, tables="files")
     message = str(refused.value)
     assert words in message
     assert tempfile.gettempdir() + "/metaweave-" not in message
@@ -44,7 +44,7 @@ def test_a_refused_list_makes_no_folder_for_the_charts(tmp_path):
 
 def test_missing_values_are_skipped_with_a_note():
     result = metaweave.lookup("hmdb", ["HMDB0000122", NAN, "HMDB0000064"], demo=True,
-                              frames=False)
+                              frames=False, tables="files")
     assert result["Geninfo_ids.csv"].index == ["HMDB0000122", "HMDB0000064"]
     assert "ids: 1 missing value of the list skipped (item 2)" in result.notes
 
@@ -53,7 +53,7 @@ def test_a_pandas_columns_gaps_are_skipped_whatever_its_type():
     pandas = pytest.importorskip("pandas")
     for column in (pandas.Series(["HMDB0000122", NAN, "HMDB0000064"]),
                    pandas.Series(["HMDB0000122", None, "HMDB0000064"], dtype="string")):
-        result = metaweave.lookup("hmdb", column, demo=True, frames=False)
+        result = metaweave.lookup("hmdb", column, demo=True, frames=False, tables="files")
         assert result["Geninfo_ids.csv"].index == ["HMDB0000122", "HMDB0000064"], column.dtype
         assert any("missing value" in note for note in result.notes)
 
@@ -62,11 +62,11 @@ def test_a_str_that_names_a_file_is_read_as_the_ids_file(tmp_path, monkeypatch):
     (tmp_path / "my_ids.csv").write_text("IDs_HMDB\nHMDB0000122\nHMDB0000064\n")
     monkeypatch.chdir(tmp_path)
     for path in ("my_ids.csv", str(tmp_path / "my_ids.csv")):
-        result = metaweave.lookup("hmdb", path, demo=True, frames=False)
+        result = metaweave.lookup("hmdb", path, demo=True, frames=False, tables="files")
         # The run's files carry the name of the IDs file it read.
         assert result["Geninfo_my_ids.csv"].index == ["HMDB0000122", "HMDB0000064"], path
 
 
 def test_a_str_that_names_no_file_is_one_accession():
-    result = metaweave.lookup("hmdb", "HMDB0000122", demo=True, frames=False)
+    result = metaweave.lookup("hmdb", "HMDB0000122", demo=True, frames=False, tables="files")
     assert result["Geninfo_ids.csv"].index == ["HMDB0000122"]

@@ -51,7 +51,7 @@ def test_a_site_given_to_one_call_serves_that_call_alone(sample_sites):
     site = sample_sites()
     result = metaweave.lookup("hmdb", ["HMDB0000122"], sites={"hmdb": site["METAWEAVE_HMDB_SITE"]},
                               cache=False, progress=False, frames=False)
-    assert result["Geninfo_ids.csv"].index == ["HMDB0000122"]
+    assert [row[0] for row in result["accessions"].rows] == ["HMDB0000122"]
     assert requests(site, 1) == ["/hmdb/metabolites/HMDB0000122"]
     # The next call without it reads its own sites (the demo's), not that one.
     metaweave.lookup("hmdb", ["HMDB0000064"], demo=True, progress=False, frames=False)
@@ -87,7 +87,7 @@ def test_calls_with_other_settings_go_side_by_side(sample_sites, tmp_path):
     took = time.monotonic() - start
     assert slow_call.is_alive(), "the slow call ended first: the test shows nothing"
     slow_call.join()
-    assert result["Geninfo_ids.csv"].index == ["HMDB0000064"]
+    assert [row[0] for row in result["accessions"].rows] == ["HMDB0000064"]
     assert took < 2.5, f"the fast call waited {took:.1f} s for the slow one"
 
 

@@ -15,14 +15,14 @@ import metaweave
 
 def test_the_fates_of_a_lists_accessions_are_told():
     result = metaweave.lookup("hmdb", ["HMDB0000122", "HMDB9999999", "HMDB0000122"], demo=True,
-                              frames=False, progress=False)
+                              frames=False, tables="files", progress=False)
     assert result.not_found == ["HMDB9999999"]
     assert [(item["accession"], item["fate"], item["database"]) for item in result.not_read] == \
         [("HMDB9999999", "not found", "HMDB")]
     assert result.fates == {"read": 1, "not found": 1, "could not be read": 0,
                             "laid out otherwise": 0}
     # A run of no list has no fates.
-    assert metaweave.search("lmdb", "glucose", demo=True, frames=False, progress=False).fates == {}
+    assert metaweave.search("lmdb", "glucose", demo=True, frames=False, tables="files", progress=False).fates == {}
 
 
 def run_child(code, *, hide_tqdm):
@@ -65,7 +65,7 @@ def test_ctrl_c_says_how_far_the_run_came():
 
 
 def test_the_result_shows_what_it_holds_and_what_befell_the_list():
-    result = metaweave.lookup("hmdb", ["HMDB0000122", "HMDB9999999"], demo=True, frames=False,
+    result = metaweave.lookup("hmdb", ["HMDB0000122", "HMDB9999999"], demo=True, frames=False, tables="files",
                               progress=False)
     shown = result._repr_html_()
     assert "<td>Geninfo_ids.csv</td><td>2</td>" in shown

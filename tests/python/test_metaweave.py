@@ -43,34 +43,34 @@ def cli_files(tmp_path: Path, args: list, column: str = "") -> dict:
 
 # Each run: what the module is called with, the same run's command, and its IDs column.
 RUNS = [
-    ("lookup hmdb", lambda: metaweave.lookup("hmdb", IDS["IDs_HMDB"], demo=True, frames=False),
+    ("lookup hmdb", lambda: metaweave.lookup("hmdb", IDS["IDs_HMDB"], demo=True, frames=False, tables="files"),
      ["lookup", "hmdb"], "IDs_HMDB"),
-    ("lookup all", lambda: metaweave.lookup("all", IDS["IDs"], demo=True, frames=False),
+    ("lookup all", lambda: metaweave.lookup("all", IDS["IDs"], demo=True, frames=False, tables="files"),
      ["lookup", "all"], "IDs"),
-    ("search lmdb", lambda: metaweave.search("lmdb", "glucose", demo=True, frames=False),
+    ("search lmdb", lambda: metaweave.search("lmdb", "glucose", demo=True, frames=False, tables="files"),
      ["search", "lmdb", "--query", "glucose"], ""),
-    ("mass hmdb", lambda: metaweave.mass("hmdb", 50, 200, demo=True, frames=False),
+    ("mass hmdb", lambda: metaweave.mass("hmdb", 50, 200, demo=True, frames=False, tables="files"),
      ["mass", "hmdb", "--from", "50", "--to", "200"], ""),
     ("ms hmdb", lambda: metaweave.ms("hmdb", [181.0707], ["M+H"], "positive", 0.05, "Da",
-                                     demo=True, frames=False),
+                                     demo=True, frames=False, tables="files"),
      ["ms", "hmdb", "--masses=181.0707", "--adducts=M+H", "--mode=positive", "--tolerance=0.05",
       "--unit=Da"], ""),
     ("msms hmdb", lambda: metaweave.msms("hmdb", [(41.5, 0.2)], 146, 0.1, "Da", "positive", "low",
-                                         1, "Da", demo=True, frames=False),
+                                         1, "Da", demo=True, frames=False, tables="files"),
      ["msms", "hmdb"] + PEAKS, ""),
-    ("smpdb", lambda: metaweave.smpdb(IDS["IDs_HMDB"], members=True, demo=True, frames=False),
+    ("smpdb", lambda: metaweave.smpdb(IDS["IDs_HMDB"], members=True, demo=True, frames=False, tables="files"),
      ["smpdb", "--members"], "IDs_HMDB"),
-    ("kegg lmdb", lambda: metaweave.kegg("lmdb", IDS["IDs_LMDB"], demo=True, frames=False),
+    ("kegg lmdb", lambda: metaweave.kegg("lmdb", IDS["IDs_LMDB"], demo=True, frames=False, tables="files"),
      ["kegg", "lmdb"], "IDs_LMDB"),
     ("respect records", lambda: metaweave.respect_records(IDS["IDs_respectDB"], demo=True,
-                                                          frames=False),
+                                                          frames=False, tables="files"),
      ["respect", "records"], "IDs_respectDB"),
     ("respect keyword", lambda: metaweave.respect_keyword(name="naringenin", demo=True,
-                                                          frames=False),
+                                                          frames=False, tables="files"),
      ["respect", "keyword", "--name", "naringenin"], ""),
-    ("browse BroComp", lambda: metaweave.browse("BroComp", demo=True, frames=False),
+    ("browse BroComp", lambda: metaweave.browse("BroComp", demo=True, frames=False, tables="files"),
      ["browse", "BroComp"], ""),
-    ("browse BroDis", lambda: metaweave.browse("BroDis", demo=True, frames=False),
+    ("browse BroDis", lambda: metaweave.browse("BroDis", demo=True, frames=False, tables="files"),
      ["browse", "BroDis"], ""),
 ]
 
@@ -88,8 +88,8 @@ def test_every_runs_tables_are_the_files_the_cli_writes(tmp_path, name, call, ar
 
 
 def test_tables_hold_numbers_text_and_missing_cells_and_pandas_frames_the_same():
-    tables = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, frames=False)
-    frames = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, frames=True)
+    tables = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, frames=False, tables="files")
+    frames = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, frames=True, tables="files")
     table, frame = tables["Geninfo_ids.csv"], frames["Geninfo_ids.csv"]
     assert table.index == ["HMDB0000122"]
     row = dict(zip(table.columns, table.rows[0]))
@@ -165,7 +165,7 @@ def failing_sites():
 def test_a_page_that_cannot_be_read_is_listed_not_raised(failing_sites):
     done = run_child(
         "import metaweave\n"
-        "r = metaweave.lookup('hmdb', ['HMDB0000122', 'HMDB0000064'], cache=False, frames=False,"
+        "r = metaweave.lookup('hmdb', ['HMDB0000122', 'HMDB0000064'], cache=False, frames=False, tables='files',"
         " rate={'hmdb': 0})\n"
         "print([(p.accession, p.http_status) for p in r.unreadable])\n"
         "print(r['Geninfo_ids.csv'].index)\n", failing_sites)
@@ -220,10 +220,10 @@ def test_progress_reports_stages_and_pages():
 
 def test_two_runs_from_two_threads_at_once_give_what_each_gives_alone(tmp_path):
     def hmdb():
-        return metaweave.lookup("hmdb", IDS["IDs_HMDB"], demo=True, frames=False)
+        return metaweave.lookup("hmdb", IDS["IDs_HMDB"], demo=True, frames=False, tables="files")
 
     def lmdb():
-        return metaweave.kegg("lmdb", IDS["IDs_LMDB"], demo=True, frames=False)
+        return metaweave.kegg("lmdb", IDS["IDs_LMDB"], demo=True, frames=False, tables="files")
 
     def csv(result):
         texts = {}
@@ -248,7 +248,7 @@ def test_other_threads_go_on_while_a_run_waits_for_its_pages():
     # take a single turn until it ended.
     ids = [f"HMDB{n:07d}" for n in range(1, 13)]
     run = threading.Thread(target=lambda: metaweave.lookup("hmdb", ids, demo=True,
-                                                           rate={"hmdb": 4}, frames=False))
+                                                           rate={"hmdb": 4}, frames=False, tables="files"))
     turns = 0
     run.start()
     while run.is_alive():

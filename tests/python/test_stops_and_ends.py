@@ -41,7 +41,7 @@ def under_way(call, path=None):
 def slow_page(**options):
     # A run of one entry page, which the slow sites answer after their delay (by default, not
     # while the test runs).
-    return lambda: metaweave.lookup("hmdb", ["HMDB0000122"], frames=False, **options)
+    return lambda: metaweave.lookup("hmdb", ["HMDB0000122"], frames=False, tables="files", **options)
 """
 
 
@@ -97,7 +97,7 @@ def test_ctrl_c_does_not_wait_for_what_another_threads_run_holds(slow_sites, tmp
 other = under_way({other}, "/hmdb/metabolites/HMDB0000122")
 threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
 try:
-    metaweave.lookup("hmdb", ["HMDB0000064"], frames=False, {options})
+    metaweave.lookup("hmdb", ["HMDB0000064"], frames=False, tables="files", {options})
 except KeyboardInterrupt:
     print("interrupted; the other run still under way:", other.is_alive())
 """, slow_sites(delay), tmp_path)
@@ -159,7 +159,7 @@ def test_a_run_with_the_default_store_never_takes_the_store_of_another_run_under
     done = run_child(f"""
 os.environ.pop("METAWEAVE_NO_CACHE", None)  # the tests' setting: keep no pages
 other = under_way(slow_page(cache={str(other_store)!r}), "/hmdb/metabolites/HMDB0000122")
-result = metaweave.lookup("hmdb", ["HMDB0000064"], frames=False)
+result = metaweave.lookup("hmdb", ["HMDB0000064"], frames=False, tables="files")
 print(list(result["Geninfo_ids.csv"].index))
 other.join()
 """, env, tmp_path)

@@ -174,3 +174,33 @@ def test_every_table_run_writes_its_tidy_tables_beside_its_own_files(tmp_path, a
     wanted = resource.replace("_", "-").split("-")[-2:]
     names = [name for name in rows if name.split("-")[-len(wanted):] == wanted]
     assert names and any(rows[name] for name in names), (resource, list(rows))
+
+
+def test_the_python_module_gives_the_tidy_tables_typed_by_default():
+    pandas = pytest.importorskip("pandas")
+    import metaweave
+
+    result = metaweave.lookup("hmdb", ["HMDB0000122", "HMDB9999999"], demo=True, progress=False)
+    assert {"accessions", "properties", "concentrations", "synonyms", "pathways"} <= set(result)
+    accessions = result["accessions"]
+    assert list(accessions["accession"]) == ["HMDB0000122", "HMDB9999999"]
+    assert list(accessions["fate"]) == ["read", "not found"]
+    assert accessions["average_molecular_weight"].dtype == "float64"
+    assert pandas.isna(accessions.loc[1, "average_molecular_weight"])
+    assert accessions.loc[1, "common_name"] is None  # missing, never the text "NaN"
+    assert str(accessions["creation_date"].dtype).startswith("datetime64")
+    for frame in result.values():
+        for column in frame.columns:
+            if frame[column].dtype == object:
+                assert "NaN" not in set(frame[column].dropna()), column
+    properties = result["properties"]
+    assert properties["value"].dtype == "float64"
+    ranked = properties[properties["property"] == "Water Solubility"].sort_values("value")
+    assert not ranked.empty
+    # The same tables as values without pandas, and the run's own files on request.
+    tables = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, progress=False, frames=False)
+    assert tables["accessions"].rows[0][:3] == ["HMDB0000122", "HMDB", "read"]
+    files = metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, progress=False, tables="files")
+    assert "Geninfo_ids.csv" in files
+    with pytest.raises(TypeError, match="tables="):
+        metaweave.lookup("hmdb", ["HMDB0000122"], demo=True, tables="wide")
