@@ -101,7 +101,7 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
       task.write_stack(section, kept ? &*kept : nullptr, stage.file_prefix + task.ids_file_name);
       // The tidy tables go before the last section's "Done".
       if (tidy && &stage == &lookup.stages.back())
-        task.write_tidy(tidy->tables(task.fates(), lookup.site->name));
+        task.write_tidy(std::move(*tidy).tables(task.fates(), lookup.site->name));
       for (const WindowUpdate& update : stage.after_writing) apply(task.host, update);
     }
   });

@@ -38,15 +38,16 @@ std::vector<AccessionFate> TaskContext::fates() const {
   return accession_fates(ids, pages_ ? pages_->unreadable() : std::vector<UnreadablePage>{});
 }
 
-void TaskContext::write_tidy(const std::vector<TidyTable>& tables) {
+void TaskContext::write_tidy(std::vector<TidyTable> tables) {
   if (!tidy_) return;
-  for (const TidyTable& table : tables) {
+  for (TidyTable& table : tables) {
     auto same = std::find_if(tidy_tables_.begin(), tidy_tables_.end(),
                              [&](const TidyTable& t) { return t.name == table.name; });
     if (same == tidy_tables_.end())
-      tidy_tables_.push_back(table);
+      tidy_tables_.push_back(std::move(table));
     else
-      same->rows.insert(same->rows.end(), table.rows.begin(), table.rows.end());
+      same->rows.insert(same->rows.end(), std::make_move_iterator(table.rows.begin()),
+                        std::make_move_iterator(table.rows.end()));
   }
   std::string ids = std::filesystem::path(ids_file_name).stem().string();
   const std::string prefix = run_name_ + (ids.empty() ? "" : "_" + ids);

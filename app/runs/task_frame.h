@@ -79,7 +79,7 @@ struct TaskContext {
   /// Adds to the run's tidy tables (the rows of a table of a name it has added before go below
   /// those) and writes them all into tidy/ of the output folder, named after the run and its
   /// IDs file, with their resources in tidy/datapackage.json.
-  void write_tidy(const std::vector<TidyTable>& tables);
+  void write_tidy(std::vector<TidyTable> tables);
   /// What has become of each accession of the run's list so far.
   std::vector<AccessionFate> fates() const;
 

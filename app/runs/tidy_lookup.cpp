@@ -17,12 +17,23 @@ TidyCell number_or_missing(const std::optional<double>& number) {
   return *number;
 }
 
-// The cell of `column` in `row` of `table` as text; "" where the table has no such column.
-std::string cell_of(const ResultTable& table, std::size_t row, const std::string& column) {
-  const auto at = table.find_column(ColumnName(column));
-  if (!at || row >= table.rows.size() || *at >= table.rows[row].size()) return {};
-  return cell_text(table.rows[row][*at]);
-}
+// The cells of a table's columns by name, each found once for the table.
+class Columns {
+ public:
+  explicit Columns(const ResultTable& table) : table_(table) {}
+  // The cell of `column` in `row` as text; "" where the table has no such column.
+  std::string operator()(std::size_t row, const char* column) {
+    auto [at, added] = positions_.try_emplace(column);
+    if (added) at->second = table_.find_column(ColumnName(std::string(column)));
+    const auto& position = at->second;
+    if (!position || *position >= table_.rows[row].size()) return {};
+    return cell_text(table_.rows[row][*position]);
+  }
+
+ private:
+  const ResultTable& table_;
+  std::map<std::string, std::optional<std::size_t>, std::less<>> positions_;
+};
 
 std::string label_of(const ResultTable& table, std::size_t row) {
   return row < table.row_labels.size() ? row_label_text(table.row_labels[row]) : std::string();
@@ -117,42 +128,44 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
       }
     }
   } else if (file_prefix == "ExpProp_" || file_prefix == "PredProp_") {
+    Columns cell(table);
     const bool experimental = file_prefix == "ExpProp_";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      const std::string property = cell_of(table, r, "Property");
+      const std::string property = cell(r, "Property");
       if (says_nothing(trim_white_space(property))) continue;  // a not-found accession's row
       std::vector<TidyCell> row{label_of(table, r), trim_white_space(property),
                                 std::string(experimental ? "experimental" : "predicted")};
-      add_quantity(row, cell_of(table, r, "Value"));
-      row.push_back(tidy_text(cell_of(table, r, experimental ? "Reference" : "Source")));
+      add_quantity(row, cell(r, "Value"));
+      row.push_back(tidy_text(cell(r, experimental ? "Reference" : "Source")));
       properties_.rows.push_back(std::move(row));
     }
   } else if (file_prefix == "AConcsData_" || file_prefix == "NConcsData_" ||
              file_prefix == "ConcsData_") {
+    Columns cell(table);
     const std::string kind = file_prefix == "AConcsData_"   ? "abnormal"
                              : file_prefix == "NConcsData_" ? "normal"
                                                             : "";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      std::string where = cell_of(table, r, "Biospecimen");
-      if (where.empty()) where = cell_of(table, r, "Biofluid");
-      const std::string value = cell_of(table, r, "Value");
+      std::string where = cell(r, "Biospecimen");
+      if (where.empty()) where = cell(r, "Biofluid");
+      const std::string value = cell(r, "Value");
       if (says_nothing(trim_white_space(where)) && says_nothing(trim_white_space(value))) continue;
       std::vector<TidyCell> row{label_of(table, r), kind.empty() ? TidyCell{} : TidyCell{kind},
-                                tidy_text(where), tidy_text(cell_of(table, r, "Status"))};
+                                tidy_text(where), tidy_text(cell(r, "Status"))};
       add_quantity(row, value);
       for (const char* column : {"Age", "Sex", "Condition", "Species"})
-        row.push_back(tidy_text(cell_of(table, r, column)));
-      std::string reference = cell_of(table, r, "Reference");
-      if (reference.empty()) reference = cell_of(table, r, "Pubmed");
+        row.push_back(tidy_text(cell(r, column)));
+      std::string reference = cell(r, "Reference");
+      if (reference.empty()) reference = cell(r, "Pubmed");
       row.push_back(tidy_text(reference));
       concentrations_.rows.push_back(std::move(row));
     }
   } else if (file_prefix == "SynonymsData_") {
+    Columns cell(table);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      const TidyCell synonym = tidy_text(cell_of(table, r, "Value"));
+      const TidyCell synonym = tidy_text(cell(r, "Value"));
       if (std::holds_alternative<std::monostate>(synonym)) continue;
-      synonyms_.rows.push_back(
-          {label_of(table, r), synonym, tidy_text(cell_of(table, r, "Source"))});
+      synonyms_.rows.push_back({label_of(table, r), synonym, tidy_text(cell(r, "Source"))});
     }
   } else if (file_prefix == "Pathways_") {
     // One column, named after its accession, of the pathways' names.
@@ -168,7 +181,7 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
 }
 
 std::vector<TidyTable> LookupTidy::tables(const std::vector<AccessionFate>& fates,
-                                          const std::string& database) const {
+                                          const std::string& database) && {
   TidyTable accessions{.name = "accessions",
                        .description =
                            "Each accession asked for, once, with what became of it and the general "
@@ -204,7 +217,11 @@ std::vector<TidyTable> LookupTidy::tables(const std::vector<AccessionFate>& fate
     }
     accessions.rows.push_back(std::move(row));
   }
-  return {std::move(accessions), properties_, concentrations_, synonyms_, pathways_};
+  std::vector<TidyTable> all;
+  all.reserve(5);
+  for (TidyTable* table : {&accessions, &properties_, &concentrations_, &synonyms_, &pathways_})
+    all.push_back(std::move(*table));
+  return all;
 }
 
 }  // namespace metaweave

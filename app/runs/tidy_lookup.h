@@ -18,8 +18,9 @@ class LookupTidy {
   /// One accession's table of the section whose files begin with `file_prefix` ("ExpProp_").
   void add(const std::string& file_prefix, const ResultTable& table);
   /// The tables, the accessions in the order of `fates` (one row each), read from `database`.
+  /// The gathered rows go with them.
   std::vector<TidyTable> tables(const std::vector<AccessionFate>& fates,
-                                const std::string& database) const;
+                                const std::string& database) &&;
 
  private:
   std::vector<std::string> info_columns_;  // the general information's, in page order
