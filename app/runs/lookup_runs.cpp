@@ -14,6 +14,9 @@
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
 #include "clients/core/csv.h"
+#include "clients/core/html_lists.h"
+#include "clients/core/html_tables.h"
+#include "clients/core/page_source.h"
 #include "clients/core/stacked_csv.h"
 #include "clients/metabolome/metabolome_site.h"
 
@@ -75,6 +78,21 @@ const Lookup kT3dbLookup{kT3dbIdsColumn,
                           {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
 
+// What the pages read hold beside their sections (their lists item by item, the pathways'
+// ids), read again from the run's own pages: no request goes out for them.
+void add_pages(LookupTidy& tidy, const MetabolomeSite& site,
+               const std::vector<AccessionFate>& fates) {
+  for (const AccessionFate& fate : fates) {
+    if (lacking(fate.fate)) continue;
+    const std::string url = site.entry_url(fate.accession);
+    try {
+      tidy.add_page(fate.accession, labelled_lists(page_source().get(url)), read_page_tables(url));
+    } catch (const FetchError&) {
+      // Read once already: a page the run cannot have again adds nothing here.
+    }
+  }
+}
+
 RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
   return run_task(host, {name, true, lookup.ids_column}, [&lookup](TaskContext& task) {
     task.host.progress(3);
@@ -100,8 +118,11 @@ RunOutcome run_lookup(RunHost& host, const char* name, const Lookup& lookup) {
       // part-way leaves what the earlier sections wrote.
       task.write_stack(section, kept ? &*kept : nullptr, stage.file_prefix + task.ids_file_name);
       // The tidy tables go before the last section's "Done".
-      if (tidy && &stage == &lookup.stages.back())
-        task.write_tidy(std::move(*tidy).tables(task.fates(), lookup.site->name));
+      if (tidy && &stage == &lookup.stages.back()) {
+        const std::vector<AccessionFate> fates = task.fates();
+        add_pages(*tidy, *lookup.site, fates);
+        task.write_tidy(std::move(*tidy).tables(fates, lookup.site->name));
+      }
       for (const WindowUpdate& update : stage.after_writing) apply(task.host, update);
     }
   });

@@ -112,8 +112,52 @@ TidyTable LookupTidy::pathways_table() {
   return {.name = "pathways",
           .description = "The pathways the page of each accession names, one a row",
           .fields = {{"accession", TidyType::String, "the accession"},
-                     {"pathway", TidyType::String, "the pathway's name as the page gives it"}},
+                     {"pathway", TidyType::String, "the pathway's name as the page gives it"},
+                     {"smpdb_id", TidyType::String,
+                      "its SMPDB (PathWhiz) id, where the page "
+                      "gives one"},
+                     {"kegg_map_id", TidyType::String, "its KEGG map, where the page gives one"}},
           .foreign_keys = {kOfAnAccession}};
+}
+
+TidyTable LookupTidy::locations_table() {
+  return {.name = "locations",
+          .description = "Where each accession is found, item by item as its page lists them",
+          .fields = {{"accession", TidyType::String, "the accession"},
+                     {"list", TidyType::String,
+                      "the page's list (\"Cellular Locations\", \"Biospecimen Locations\", "
+                      "\"Tissue Locations\")"},
+                     {"location", TidyType::String, "one item of the list"}},
+          .foreign_keys = {kOfAnAccession}};
+}
+
+void LookupTidy::add_page(
+    const std::string& accession,
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& lists,
+    const std::vector<ResultTable>& tables) {
+  for (const auto& [label, items] : lists) {
+    if (label.find("Location") == std::string::npos) continue;
+    for (const std::string& item : items) locations_.rows.push_back({accession, label, item});
+  }
+  // The pathways' own table: their names with their ids.
+  for (const ResultTable& table : tables) {
+    const auto name = table.find_column(ColumnName(std::string("Name")));
+    std::optional<std::size_t> smpdb = table.find_column(ColumnName(std::string("SMPDB/Pathwhiz")));
+    if (!smpdb) smpdb = table.find_column(ColumnName(std::string("SMPDB")));
+    const auto kegg = table.find_column(ColumnName(std::string("KEGG")));
+    if (!name || (!smpdb && !kegg)) continue;
+    const auto cell = [](const std::vector<Cell>& row, const std::optional<std::size_t>& at) {
+      return at && *at < row.size() ? tidy_text(cell_text(row[*at])) : TidyCell{};
+    };
+    std::erase_if(pathways_.rows, [&](const std::vector<TidyCell>& row) {
+      return std::get<std::string>(row[0]) == accession;
+    });
+    for (const auto& row : table.rows)
+      if (TidyCell pathway = cell(row, name); !std::holds_alternative<std::monostate>(pathway))
+        pathways_.rows.push_back({accession, pathway, cell(row, smpdb), cell(row, kegg)});
+    pathways_from_page_.insert(accession);
+    return;
+  }
 }
 
 void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
@@ -172,9 +216,10 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
       const std::string accession = column_name_text(table.columns[c]);
       for (const auto& cells : table.rows) {
+        if (pathways_from_page_.count(accession)) break;  // its page's own table holds them
         const TidyCell name = tidy_text(c < cells.size() ? cell_text(cells[c]) : "");
         if (!std::holds_alternative<std::monostate>(name))
-          pathways_.rows.push_back({accession, name});
+          pathways_.rows.push_back({accession, name, TidyCell{}, TidyCell{}});
       }
     }
   }
@@ -218,8 +263,9 @@ std::vector<TidyTable> LookupTidy::tables(const std::vector<AccessionFate>& fate
     accessions.rows.push_back(std::move(row));
   }
   std::vector<TidyTable> all;
-  all.reserve(5);
-  for (TidyTable* table : {&accessions, &properties_, &concentrations_, &synonyms_, &pathways_})
+  all.reserve(6);
+  for (TidyTable* table :
+       {&accessions, &properties_, &concentrations_, &synonyms_, &pathways_, &locations_})
     all.push_back(std::move(*table));
   return all;
 }

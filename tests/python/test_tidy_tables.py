@@ -111,6 +111,25 @@ def test_the_runs_own_files_stay_as_they_are_and_the_tidy_tables_read_by_their_s
         ("3300", "2800", "4400", "uM", "normal")
 
 
+def test_the_pages_own_lists_and_ids_come_from_the_pages_read_without_a_request(tmp_path):
+    counts = {}
+    for flags in ([], ["--tidy"]):
+        record = tmp_path / f"record{len(flags)}.json"
+        lookup("hmdb", tmp_path / f"out{len(flags)}", tmp_path, "--record", str(record), *flags)
+        counts[bool(flags)] = json.loads(record.read_text())["pages"]
+    assert counts[True]["from_network"] == counts[False]["from_network"], counts
+    rows = check_package(tmp_path / "out1" / "tidy")
+    locations = [(r["list"], r["location"]) for r in rows["searchusingid-hmdb-ids-locations"]
+                 if r["accession"] == "HMDB0000122"]
+    # Items of many words, each whole, as the page lists them.
+    assert ("Biospecimen Locations", "Cerebrospinal Fluid (CSF)") in locations
+    assert ("Biospecimen Locations", "Breast Milk") in locations
+    pathways = {r["pathway"]: (r["smpdb_id"], r["kegg_map_id"])
+                for r in rows["searchusingid-hmdb-ids-pathways"] if r["accession"] == "HMDB0000122"}
+    assert pathways["Glycolysis"] == ("SMP0000040", "map00010")
+    assert pathways["Lactose Degradation"] == ("SMP0000457", "")
+
+
 def test_a_run_again_replaces_its_own_tables_and_keeps_the_others(tmp_path):
     out = tmp_path / "out"
     lookup("hmdb", out, tmp_path, "--tidy")
@@ -119,8 +138,8 @@ def test_a_run_again_replaces_its_own_tables_and_keeps_the_others(tmp_path):
     names = [r["name"] for r in json.loads((out / "tidy" / "datapackage.json").read_text())
              ["resources"]]
     assert len(names) == len(set(names))
-    assert sum(n.startswith("searchusingid-hmdb-ids-") for n in names) == 5
-    assert sum(n.startswith("searchusingid-lmdb-ids-") for n in names) == 5
+    assert sum(n.startswith("searchusingid-hmdb-ids-") for n in names) == 6
+    assert sum(n.startswith("searchusingid-lmdb-ids-") for n in names) == 6
     check_package(out / "tidy")
 
 
