@@ -106,8 +106,9 @@ std::vector<CompoundPathways> get_pathways_kegg(const std::vector<Compound>& com
       result.url = failed->second.second;
     } else {
       const auto it = is_compound_id(c.compound_id) ? entries.find(c.compound_id) : entries.end();
-      result.table = pathway_table(it == entries.end() ? std::string_view() : it->second,
-                                   c.compound_id, c.DB_id);
+      const std::string_view entry = it == entries.end() ? std::string_view() : it->second;
+      result.table = pathway_table(entry, c.compound_id, c.DB_id);
+      if (!entry.empty()) result.map_ids = pathway_map_ids(entry);
     }
     results.push_back(std::move(result));
   }

@@ -46,6 +46,8 @@ struct CompoundPathways {
   std::exception_ptr failure;
   /// The URL of the request that failed ("…/get/cpd:C00031+cpd:C00022"); empty otherwise.
   std::string url;
+  /// The map id of each row of the table ("map00010"), in its order.
+  std::vector<std::string> map_ids = {};
 
   /// The table, or the failure rethrown: what get_pathway_kegg would have done.
   const ResultTable& get() const;

@@ -83,8 +83,11 @@ std::string entry_id(std::string_view entry) {
   return {};
 }
 
-std::vector<std::string> pathway_cells(std::string_view entry) {
-  std::vector<std::string> cells;
+namespace {
+
+// Each pathway cell with the map id its line named first.
+std::vector<std::pair<std::string, std::string>> pathway_lines(std::string_view entry) {
+  std::vector<std::pair<std::string, std::string>> cells;
   bool in_pathway = false;
   for (std::string_view line : lines_of(entry)) {
     if (starts_field(line)) in_pathway = field_name(line) == "PATHWAY";
@@ -92,10 +95,28 @@ std::vector<std::string> pathway_cells(std::string_view entry) {
     std::string cell(line);
     remove_all(cell, "PATHWAY");
     // The id goes; what stood around it stays, blanks included.
-    if (cell.find("map") != std::string::npos) remove_all(cell, first_map_id(cell));
-    if (!is_blank(cell)) cells.push_back(std::move(cell));
+    std::string id;
+    if (cell.find("map") != std::string::npos) {
+      id = first_map_id(cell);
+      remove_all(cell, id);
+    }
+    if (!is_blank(cell)) cells.emplace_back(std::move(cell), std::move(id));
   }
   return cells;
+}
+
+}  // namespace
+
+std::vector<std::string> pathway_cells(std::string_view entry) {
+  std::vector<std::string> cells;
+  for (auto& [cell, id] : pathway_lines(entry)) cells.push_back(std::move(cell));
+  return cells;
+}
+
+std::vector<std::string> pathway_map_ids(std::string_view entry) {
+  std::vector<std::string> ids;
+  for (auto& [cell, id] : pathway_lines(entry)) ids.push_back(std::move(id));
+  return ids;
 }
 
 }  // namespace metaweave::KEGG

@@ -23,4 +23,8 @@ std::string entry_id(std::string_view entry);
 /// a tab stays in its cell.
 std::vector<std::string> pathway_cells(std::string_view entry);
 
+/// The map id of each of those cells, in the same order ("map00010"): the id that the cell's
+/// line named first.
+std::vector<std::string> pathway_map_ids(std::string_view entry);
+
 }  // namespace metaweave::KEGG

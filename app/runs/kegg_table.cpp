@@ -6,7 +6,8 @@
 namespace metaweave {
 
 ResultTable kegg_pathway_table(TaskContext& task,
-                               const std::vector<std::pair<std::string, std::string>>& compounds) {
+                               const std::vector<std::pair<std::string, std::string>>& compounds,
+                               std::vector<std::string>* map_ids) {
   std::vector<KEGG::Compound> asked;
   for (const auto& [compound, accession] : compounds) asked.push_back({compound, accession});
   // Ten compounds to a request, as KEGG's "get" takes them.
@@ -18,7 +19,15 @@ ResultTable kegg_pathway_table(TaskContext& task,
     // A compound KEGG could not be asked for is no "no pathway": the run names it, with the
     // request that failed.
     read_or_absorb(
-        asked[i].DB_id, found[i].url, [&] { append_rows_into(stacked, found[i].get()); }, [] {});
+        asked[i].DB_id, found[i].url,
+        [&] {
+          const ResultTable& table = found[i].get();
+          append_rows_into(stacked, table);
+          if (map_ids)
+            for (std::size_t row = 0; row < table.row_count(); ++row)
+              map_ids->push_back(row < found[i].map_ids.size() ? found[i].map_ids[row] : "");
+        },
+        [] {});
   }
   return stacked;
 }

@@ -250,10 +250,11 @@ RunOutcome kegg_run(RunHost& host, const char* name, const char* column, const M
                              row_label_text(field.row_labels.at(0)));
     }
     task.host.progress(40);
-    ResultTable stacked = kegg_pathway_table(task, compounds);
+    std::vector<std::string> map_ids;
+    ResultTable stacked = kegg_pathway_table(task, compounds, &map_ids);
     task.host.progress(100);
     task.write_table(stacked, "Kegg_pathway.csv");
-    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked)});
+    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked, map_ids)});
     // The box first, then "Done".
     task.show_result();
     task.host.status("Done");

@@ -178,10 +178,11 @@ RunOutcome Kegg_pathway_resDB(RunHost& host) {
     std::vector<std::pair<std::string, std::string>> compounds;
     for (const auto& [accession, ids] : links)
       for (const std::string& id : ids) compounds.emplace_back(id, accession);
-    ResultTable stacked = kegg_pathway_table(task, compounds);
+    std::vector<std::string> map_ids;
+    ResultTable stacked = kegg_pathway_table(task, compounds, &map_ids);
     task.host.progress(100);
     task.write_table(stacked, "Kegg_pathway.csv");
-    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked)});
+    if (task.tidy_on()) task.write_tidy({tidy_kegg_pathways(stacked, map_ids)});
     task.show_result();
     task.host.status("Done");
   });

@@ -106,12 +106,13 @@ TidyTable tidy_records(const std::string& name, const std::string& description,
   return tidy;
 }
 
-TidyTable tidy_kegg_pathways(const ResultTable& table) {
+TidyTable tidy_kegg_pathways(const ResultTable& table, const std::vector<std::string>& map_ids) {
   TidyTable tidy{.name = "kegg_pathways",
                  .description = "The KEGG pathways of each accession's compound, one a row",
                  .fields = {{"accession", TidyType::String, "the accession"},
                             {"kegg_compound_id", TidyType::String, "the KEGG compound (C00031)"},
-                            {"pathway", TidyType::String, "the pathway's name"}}};
+                            {"pathway", TidyType::String, "the pathway's name"},
+                            {"kegg_map_id", TidyType::String, "the pathway's map (map00010)"}}};
   const auto pathway = table.find_column(ColumnName(std::string("Pathway")));
   const auto compound = table.find_column(ColumnName(std::string("KEGG Compound ID")));
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -119,8 +120,8 @@ TidyTable tidy_kegg_pathways(const ResultTable& table) {
       return at && *at < table.rows[r].size() ? tidy_text(cell_text(table.rows[r][*at]))
                                               : TidyCell{};
     };
-    tidy.rows.push_back(
-        {tidy_text(row_label_text(table.row_labels[r])), cell(compound), cell(pathway)});
+    tidy.rows.push_back({tidy_text(row_label_text(table.row_labels[r])), cell(compound),
+                         cell(pathway), r < map_ids.size() ? tidy_text(map_ids[r]) : TidyCell{}});
   }
   return tidy;
 }

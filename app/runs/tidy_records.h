@@ -36,7 +36,7 @@ TidyTable tidy_records(const std::string& name, const std::string& description,
 
 /// The KEGG pathways of the accessions: accession, compound, pathway (trimmed of the flat
 /// file's indentation), from Kegg_pathway.csv's table.
-TidyTable tidy_kegg_pathways(const ResultTable& table);
+TidyTable tidy_kegg_pathways(const ResultTable& table, const std::vector<std::string>& map_ids);
 
 /// SMPDB's pathways keyed by their id: the pathways, which accession each was found for, and
 /// each pathway's members (so that two pathways of one name keep their own).

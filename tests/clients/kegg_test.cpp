@@ -19,6 +19,7 @@ TEST(KeggFlatFile, OnlyThePathwayFieldGivesCells) {
     const char* name;
     std::string entry;
     List cells;
+    List map_ids;  // of each cell
   };
   const Case cases[] = {
       // The field name and the id go; the blanks around them stay.
@@ -27,7 +28,8 @@ TEST(KeggFlatFile, OnlyThePathwayFieldGivesCells) {
        "PATHWAY     map00010  Glycolysis / Gluconeogenesis\n"
        "            map00052  Galactose metabolism\n"
        "ENZYME      1.1.1.118\n",
-       {"       Glycolysis / Gluconeogenesis", "              Galactose metabolism"}},
+       {"       Glycolysis / Gluconeogenesis", "              Galactose metabolism"},
+       {"map00010", "map00052"}},
       // "map" in a name, a comment or another field's continuation line is no pathway.
       {"map elsewhere",
        "NAME        Propionylformate (see map00640);\n"
@@ -38,13 +40,15 @@ TEST(KeggFlatFile, OnlyThePathwayFieldGivesCells) {
        "MODULE      M00001  Glycolysis, map-based\n"
        "REFERENCE   1\n"
        "  TITLE     A map of everything\n",
-       {"       Propanoate metabolism"}},
-      {"no pathway field", "ENTRY       C06269    Compound\nCOMMENT     disease map\n", {}},
+       {"       Propanoate metabolism"},
+       {"map00640"}},
+      {"no pathway field", "ENTRY       C06269    Compound\nCOMMENT     disease map\n", {}, {}},
       // A tab stays in its cell; a Windows line end goes.
       {"tab and CRLF",
        "PATHWAY     map00260  Glycine, serine and\tthreonine metabolism\r\n"
        "            map00640  Propanoate metabolism\r\n",
-       {"       Glycine, serine and\tthreonine metabolism", "              Propanoate metabolism"}},
+       {"       Glycine, serine and\tthreonine metabolism", "              Propanoate metabolism"},
+       {"map00260", "map00640"}},
       // Every occurrence of the line's first id goes; a line left blank gives no cell; a
       // pathway line without "map" gives none.
       {"ids and blanks",
@@ -52,11 +56,13 @@ TEST(KeggFlatFile, OnlyThePathwayFieldGivesCells) {
        "            map00010\n"
        "            ko00010  Glycolysis\n"
        "            map  Unnumbered map\n",
-       {"       Metabolic pathways ( overview)", "              Unnumbered "}},
+       {"       Metabolic pathways ( overview)", "              Unnumbered "},
+       {"map01100", "map"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(KEGG::pathway_cells(c.entry), c.cells);
+    EXPECT_EQ(KEGG::pathway_map_ids(c.entry), c.map_ids);
   }
 }
 

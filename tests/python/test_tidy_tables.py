@@ -190,6 +190,10 @@ def test_every_table_run_writes_its_tidy_tables_beside_its_own_files(tmp_path, a
         written[out.name] = files(out)
     assert {k: written["tidy"][k] for k in written["plain"]} == written["plain"]
     rows = check_package(tmp_path / "tidy" / "tidy")
+    if resource.endswith("kegg-pathways"):
+        kegg = next(rows[n] for n in rows if n.endswith("kegg-pathways"))
+        assert all(re.fullmatch(r"map\d{5}", r["kegg_map_id"]) for r in kegg), kegg
+        assert all(r["pathway"] == r["pathway"].strip() for r in kegg)
     wanted = resource.replace("_", "-").split("-")[-2:]
     names = [name for name in rows if name.split("-")[-len(wanted):] == wanted]
     assert names and any(rows[name] for name in names), (resource, list(rows))
