@@ -139,6 +139,19 @@ RunOutcome SearchUsingID_all_database(RunHost& host) {
     ResultTable records = All_in_DB::get_info_ids(task.ids);
     task.host.progress(60);
     task.write_table(records, "Meta_weave_" + task.ids_file_name);
+    // One row per accession asked, each from its own database, with its fate.
+    if (task.tidy_on()) {
+      LookupTidy tidy;
+      tidy.add("Geninfo_", records);
+      std::vector<TidyTable> tables = std::move(tidy).tables(task.fates(), "");
+      tables.resize(1);  // the general information alone: the sections are not read here
+      for (auto& row : tables.front().rows)
+        if (std::holds_alternative<std::string>(row[0]) && std::get_if<std::string>(&row[1]) &&
+            std::get<std::string>(row[1]).empty())
+          for (const auto& [database, count] : All_in_DB::stat_db({std::get<std::string>(row[0])}))
+            if (count) row[1] = database == "T3D" ? std::string("T3DB") : database;
+      task.write_tidy(std::move(tables));
+    }
     task.host.progress(100);
     task.host.status("Done");
   });

@@ -159,6 +159,8 @@ def test_a_descriptor_that_is_not_one_is_left_as_it_was(tmp_path):
 
 # The other table runs, each with the ids file it reads (when it reads one).
 OTHER_RUNS = [
+    (["lookup", "all"], ("IDs", ["HMDB0000122", "LMDB00001", "YMDB00001", "T3D0001"]),
+     "searchusingid-all-database-ids-accessions"),
     (["search", "hmdb", "--query", "glucose"], None, "searchusingquery-hmdb-results"),
     (["mass", "hmdb", "--from", "50", "--to", "200"], None, "chemquery-hmbb-run-results"),
     (["ms", "hmdb", "--masses=181.0707,147.0764", "--adducts=M+H", "--mode=positive",
@@ -190,6 +192,9 @@ def test_every_table_run_writes_its_tidy_tables_beside_its_own_files(tmp_path, a
         written[out.name] = files(out)
     assert {k: written["tidy"][k] for k in written["plain"]} == written["plain"]
     rows = check_package(tmp_path / "tidy" / "tidy")
+    if args[:2] == ["lookup", "all"]:
+        accessions = next(rows[n] for n in rows if n.endswith("accessions"))
+        assert [r["database"] for r in accessions] == ["HMDB", "LMDB", "YMDB", "T3DB"]
     if resource.endswith("kegg-pathways"):
         kegg = next(rows[n] for n in rows if n.endswith("kegg-pathways"))
         assert all(re.fullmatch(r"map\d{5}", r["kegg_map_id"]) for r in kegg), kegg
