@@ -13,6 +13,7 @@
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
 #include "clients/YMDB.h"
+#include "clients/core/charset.h"
 #include "clients/core/csv.h"
 #include "clients/core/html_lists.h"
 #include "clients/core/html_tables.h"
@@ -78,6 +79,26 @@ const Lookup kT3dbLookup{kT3dbIdsColumn,
                           {"ExpProp_", T3DP::ExpProp, 35, {40, "Loading.", 45}},
                           {"PredProp_", T3DP::PredProp, 50, {55, 100, "Done"}}}};
 
+// The tables nested in the page's "Pathways" row, read from that row alone: an entry page is
+// megabytes, and its tables were read once already for the sections.
+std::vector<ResultTable> pathway_tables(const HttpResponse& page) {
+  const std::string_view body = page.body;
+  std::vector<ResultTable> tables;
+  for (std::size_t at = body.find(">Pathways<"); at != std::string_view::npos;
+       at = body.find(">Pathways<", at + 1)) {
+    const std::size_t table = body.find("<table", at);
+    const std::size_t row_end = body.find("</tr>", at);
+    if (table == std::string_view::npos || row_end == std::string_view::npos || table > row_end)
+      continue;  // no table of its own in the row
+    const std::size_t end = body.find("</table>", table);
+    if (end == std::string_view::npos) continue;
+    for (ResultTable& found : parse_page_tables(body.substr(table, end + 8 - table), false,
+                                                charset_of(page.content_type).c_str()))
+      tables.push_back(std::move(found));
+  }
+  return tables;
+}
+
 // What the pages read hold beside their sections (their lists item by item, the pathways'
 // ids), read again from the run's own pages: no request goes out for them.
 void add_pages(LookupTidy& tidy, const MetabolomeSite& site,
@@ -86,7 +107,10 @@ void add_pages(LookupTidy& tidy, const MetabolomeSite& site,
     if (lacking(fate.fate)) continue;
     const std::string url = site.entry_url(fate.accession);
     try {
-      tidy.add_page(fate.accession, labelled_lists(page_source().get(url)), read_page_tables(url));
+      static const std::vector<std::string> kLists{"Cellular Locations", "Biospecimen Locations",
+                                                   "Tissue Locations"};
+      const HttpResponse page = page_source().get(url);
+      tidy.add_page(fate.accession, labelled_lists(page, kLists), pathway_tables(page));
     } catch (const FetchError&) {
       // Read once already: a page the run cannot have again adds nothing here.
     }

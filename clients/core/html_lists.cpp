@@ -56,20 +56,46 @@ void rows_under(const xmlNode* node,
   }
 }
 
+void lists_of(std::string_view html, const std::string& charset,
+              std::vector<std::pair<std::string, std::vector<std::string>>>& lists) {
+  if (html.empty() || html.size() > static_cast<std::size_t>(INT_MAX)) return;
+  const int options =
+      HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
+      htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr,
+                     charset.empty() ? nullptr : charset.c_str(), options),
+      xmlFreeDoc);
+  if (document) rows_under(reinterpret_cast<const xmlNode*>(document.get()), lists);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::string>>> labelled_lists(
     const HttpResponse& answer) {
   std::vector<std::pair<std::string, std::vector<std::string>>> lists;
-  if (answer.body.empty() || answer.body.size() > static_cast<std::size_t>(INT_MAX)) return lists;
+  lists_of(answer.body, charset_of(answer.content_type), lists);
+  return lists;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> labelled_lists(
+    const HttpResponse& answer, const std::vector<std::string>& labels) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+  const std::string_view body = answer.body;
   const std::string charset = charset_of(answer.content_type);
-  const int options =
-      HTML_PARSE_NONET | HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
-      htmlReadMemory(answer.body.data(), static_cast<int>(answer.body.size()), nullptr,
-                     charset.empty() ? nullptr : charset.c_str(), options),
-      xmlFreeDoc);
-  if (document) rows_under(reinterpret_cast<const xmlNode*>(document.get()), lists);
+  for (const std::string& label : labels) {
+    // Each row that names the label, from its "<tr" to its "</tr>", read as a table of its own.
+    for (std::size_t at = body.find(label); at != std::string_view::npos;
+         at = body.find(label, at + label.size())) {
+      const std::size_t row = body.rfind("<tr", at);
+      const std::size_t end = body.find("</tr>", at);
+      if (row == std::string_view::npos || end == std::string_view::npos) continue;
+      std::vector<std::pair<std::string, std::vector<std::string>>> found;
+      lists_of("<table>" + std::string(body.substr(row, end + 5 - row)) + "</table>", charset,
+               found);
+      for (auto& list : found)
+        if (list.first == label) lists.push_back(std::move(list));
+    }
+  }
   return lists;
 }
 

@@ -18,4 +18,9 @@ namespace metaweave {
 std::vector<std::pair<std::string, std::vector<std::string>>> labelled_lists(
     const HttpResponse& answer);
 
+/// The same, of the rows labelled one of `labels` alone: only the rows around each place the
+/// page names a label are read, not the whole page (an entry page is megabytes).
+std::vector<std::pair<std::string, std::vector<std::string>>> labelled_lists(
+    const HttpResponse& answer, const std::vector<std::string>& labels);
+
 }  // namespace metaweave
