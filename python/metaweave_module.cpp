@@ -489,6 +489,12 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
       if (!type && PyErr_CheckSignals() != 0) {
         PyErr_Fetch(&type, &value, &traceback);
         observer->stop = true;
+      } else if (!type && PyOS_InterruptOccurred()) {
+        // A Ctrl-C whose note to the interpreter was lost while other threads ran it: the
+        // interrupt itself is still there to see.
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        PyErr_Fetch(&type, &value, &traceback);
+        observer->stop = true;
       }
     }
     worker.join();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "clients/core/error.h"
 #include "clients/core/pacing.h"
 
 namespace metaweave {
@@ -153,14 +154,23 @@ std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
         std::exception_ptr failure = std::exchange(page.failure, nullptr);
         std::rethrow_exception(failure);
       }
-      case State::InFlight:
-        if (!changed_.wait_for(lock, std::chrono::milliseconds(500),
-                               [&] { return page.state != State::InFlight; })) {
+      case State::InFlight: {
+        // Its host's thread has it under way, perhaps waiting out another run's turn at the
+        // host: a run that is stopped does not wait for it, as its own request would not.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        bool came = false;
+        while (!(came = changed_.wait_for(lock, std::chrono::milliseconds(50), [&] {
+          return page.state != State::InFlight;
+        })) && std::chrono::steady_clock::now() < until)
+          if (requests_stopped())
+            throw FetchError(FetchError::Cause::Connection, url, "stopped", 0, 0);
+        if (!came) {
           lock.unlock();
           waiting();
           lock.lock();
         }
         break;
+      }
     }
   }
 }

@@ -338,6 +338,10 @@ Fetched run_tries(const std::string& url, const Validators& validators, Prepare 
 
 }  // namespace
 
+bool requests_stopped() {
+  return stopped();
+}
+
 ScopedRequestStop::ScopedRequestStop(const std::atomic<bool>& stop) : previous_(stop_requests) {
   stop_requests = &stop;
 }

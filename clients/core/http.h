@@ -89,6 +89,10 @@ class ScopedRequestStop {
   const std::atomic<bool>* previous_;
 };
 
+/// Whether the calling thread's requests are to stop now (see ScopedRequestStop): a thread that
+/// waits for a request another thread makes for it stops waiting as its own would stop.
+bool requests_stopped();
+
 /// Closes the connections that the calling thread keeps open for its next requests (a server
 /// that is about to stop need not wait for them to time out).
 void close_thread_connections();
