@@ -11,7 +11,10 @@
 #include "app/cli/run_command.h"
 #include "app/cli/run_observer.h"
 #include "app/cli/utility_pages.h"
+#include "app/runs/run_settings.h"
 #include "app/runs/task_frame.h"
+#include "app/runs/tidy_records.h"
+#include "app/runs/tidy_table.h"
 #include "clients/HMDB.h"
 #include "clients/LMDB.h"
 #include "clients/T3DP.h"
@@ -201,6 +204,18 @@ int write_answer(Terminal& terminal, const Operation& op, const Answer& answer,
   }
   if (answer.text) terminal.out << *answer.text << "\n";
   remove_earlier_files(folder, op, written, terminal.err);
+  // The catalogues' tidy tables: each column typed as the runs' records are.
+  if (settings_in_scope().tidy && !answer.tables.empty()) {
+    std::vector<TidyTable> tidy;
+    for (std::size_t i = 0; i < answer.tables.size(); ++i)
+      tidy.push_back(tidy_records(
+          tidy_field_name(op.name) + (op.numbered ? "_" + std::to_string(i + 1) : ""),
+          std::string("The ") + op.name + " catalogue as the site lists it", answer.tables[i],
+          TidyField{"row", TidyType::String, "the row's label as the site gives it"}));
+    write_tidy_tables(folder, std::string("browse_") + op.name, tidy);
+    if (terminal.observer && terminal.observer->wants_tables())
+      for (const TidyTable& table : tidy) terminal.observer->tidy_table(table);
+  }
   return kDone;
 }
 

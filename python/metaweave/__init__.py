@@ -611,7 +611,7 @@ def _result(outcome: dict, frames: bool, tidy: bool = False) -> Result:
     result.fates = dict(outcome["fates"])
     if tidy and outcome["tidy"]:
         # The tidy tables by their names ("accessions", "properties"); a run that has none
-        # (browse) gives its own files' tables.
+        # (a catalogue that answered with a text) gives its own files' tables.
         for value in outcome["tidy"]:
             table = TidyTable._from_value(value)
             result[table.name] = table.to_pandas() if frames else table

@@ -174,6 +174,7 @@ OTHER_RUNS = [
      ("IDs_HMDB", ["HMDB0000122", "HMDB0000064"]), "chart_counts"),
     (["visualize", "lmdb", "--dpi", "20"], ("IDs_LMDB", ["LMDB00001", "LMDB00005"]),
      "chart_counts"),
+    (["browse", "BroComp"], None, "brocomp"),
 ]
 
 
