@@ -17,24 +17,6 @@ TidyCell number_or_missing(const std::optional<double>& number) {
   return *number;
 }
 
-// The cells of a table's columns by name, each found once for the table.
-class Columns {
- public:
-  explicit Columns(const ResultTable& table) : table_(table) {}
-  // The cell of `column` in `row` as text; "" where the table has no such column.
-  std::string operator()(std::size_t row, const char* column) {
-    auto [at, added] = positions_.try_emplace(column);
-    if (added) at->second = table_.find_column(ColumnName(std::string(column)));
-    const auto& position = at->second;
-    if (!position || *position >= table_.rows[row].size()) return {};
-    return cell_text(table_.rows[row][*position]);
-  }
-
- private:
-  const ResultTable& table_;
-  std::map<std::string, std::optional<std::size_t>, std::less<>> positions_;
-};
-
 std::string label_of(const ResultTable& table, std::size_t row) {
   return row < table.row_labels.size() ? row_label_text(table.row_labels[row]) : std::string();
 }
@@ -172,7 +154,7 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
       }
     }
   } else if (file_prefix == "ExpProp_" || file_prefix == "PredProp_") {
-    Columns cell(table);
+    ColumnCells cell(table);
     const bool experimental = file_prefix == "ExpProp_";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       const std::string property = cell(r, "Property");
@@ -185,7 +167,7 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
     }
   } else if (file_prefix == "AConcsData_" || file_prefix == "NConcsData_" ||
              file_prefix == "ConcsData_") {
-    Columns cell(table);
+    ColumnCells cell(table);
     const std::string kind = file_prefix == "AConcsData_"   ? "abnormal"
                              : file_prefix == "NConcsData_" ? "normal"
                                                             : "";
@@ -205,7 +187,7 @@ void LookupTidy::add(const std::string& file_prefix, const ResultTable& table) {
       concentrations_.rows.push_back(std::move(row));
     }
   } else if (file_prefix == "SynonymsData_") {
-    Columns cell(table);
+    ColumnCells cell(table);
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       const TidyCell synonym = tidy_text(cell(r, "Value"));
       if (std::holds_alternative<std::monostate>(synonym)) continue;

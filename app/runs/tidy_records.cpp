@@ -48,6 +48,14 @@ TidyCell tidy_text(const std::string& text) {
   return trim_white_space(text);
 }
 
+std::string ColumnCells::operator()(std::size_t row, const char* column) {
+  auto [at, added] = positions_.try_emplace(column);
+  if (added) at->second = table_.find_column(ColumnName(std::string(column)));
+  const auto& position = at->second;
+  if (!position || row >= table_.rows.size() || *position >= table_.rows[row].size()) return {};
+  return cell_text(table_.rows[row][*position]);
+}
+
 std::string tidy_field_name(const std::string& column) {
   std::string name;
   for (char c : column) {
@@ -113,16 +121,11 @@ TidyTable tidy_kegg_pathways(const ResultTable& table, const std::vector<std::st
                             {"kegg_compound_id", TidyType::String, "the KEGG compound (C00031)"},
                             {"pathway", TidyType::String, "the pathway's name"},
                             {"kegg_map_id", TidyType::String, "the pathway's map (map00010)"}}};
-  const auto pathway = table.find_column(ColumnName(std::string("Pathway")));
-  const auto compound = table.find_column(ColumnName(std::string("KEGG Compound ID")));
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    const auto cell = [&](const std::optional<std::size_t>& at) {
-      return at && *at < table.rows[r].size() ? tidy_text(cell_text(table.rows[r][*at]))
-                                              : TidyCell{};
-    };
-    tidy.rows.push_back({tidy_text(row_label_text(table.row_labels[r])), cell(compound),
-                         cell(pathway), r < map_ids.size() ? tidy_text(map_ids[r]) : TidyCell{}});
-  }
+  ColumnCells cell(table);
+  for (std::size_t r = 0; r < table.rows.size(); ++r)
+    tidy.rows.push_back({tidy_text(row_label_text(table.row_labels[r])),
+                         tidy_text(cell(r, "KEGG Compound ID")), tidy_text(cell(r, "Pathway")),
+                         r < map_ids.size() ? tidy_text(map_ids[r]) : TidyCell{}});
   return tidy;
 }
 
@@ -140,20 +143,13 @@ std::vector<TidyTable> tidy_smpdb(const ResultTable& rows,
                      .fields = {{"smpdb_id", TidyType::String, "the pathway (SMP0000055)"},
                                 {"pathway", TidyType::String, "its name"}},
                      .primary_key = {"smpdb_id"}};
-  const auto column = [&](const char* name) {
-    return rows.find_column(ColumnName(std::string(name)));
-  };
-  const auto accession = column("HMDB id"), common = column("Common Name"), id = column("SMPDB id"),
-             name = column("Pathway");
+  ColumnCells cell(rows);
   std::set<std::string> listed;
-  for (const auto& cells : rows.rows) {
-    const auto cell = [&](const std::optional<std::size_t>& at) {
-      return at && *at < cells.size() ? tidy_text(cell_text(cells[*at])) : TidyCell{};
-    };
-    found.rows.push_back({cell(accession), cell(common), cell(id)});
-    const TidyCell smpdb = cell(id);
+  for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+    const TidyCell smpdb = tidy_text(cell(r, "SMPDB id"));
+    found.rows.push_back({tidy_text(cell(r, "HMDB id")), tidy_text(cell(r, "Common Name")), smpdb});
     if (const auto* text = std::get_if<std::string>(&smpdb); text && listed.insert(*text).second)
-      pathways.rows.push_back({smpdb, cell(name)});
+      pathways.rows.push_back({smpdb, tidy_text(cell(r, "Pathway"))});
   }
   std::vector<TidyTable> tables{std::move(pathways), std::move(found)};
   if (!member_ids.empty()) {
@@ -237,11 +233,9 @@ TidyTable respect_peaks_table() {
 }
 
 void add_respect_peaks(TidyTable& peaks, const std::string& record, const ResultTable& list) {
+  ColumnCells cell(list);
   const auto number = [&](std::size_t r, const char* column) -> TidyCell {
-    const auto at = list.find_column(ColumnName(std::string(column)));
-    if (!at || *at >= list.rows[r].size()) return std::monostate{};
-    if (auto value = parse_finite_number(trim_white_space(cell_text(list.rows[r][*at]))))
-      return *value;
+    if (auto value = parse_finite_number(trim_white_space(cell(r, column)))) return *value;
     return std::monostate{};
   };
   for (std::size_t r = 0; r < list.rows.size(); ++r)

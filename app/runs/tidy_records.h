@@ -4,6 +4,7 @@
 // masses numbers in daltons, the dates moments, identifiers and every other column text; the
 // sites' words for "no value" missing.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,18 @@ namespace metaweave {
 bool says_nothing(const std::string& text);
 /// The text trimmed, or missing where it says nothing.
 TidyCell tidy_text(const std::string& text);
+
+/// The cells of a table's columns by their names, each column found once for the table.
+class ColumnCells {
+ public:
+  explicit ColumnCells(const ResultTable& table) : table_(table) {}
+  /// The cell of `column` in `row` as text; "" where the table has no such column.
+  std::string operator()(std::size_t row, const char* column);
+
+ private:
+  const ResultTable& table_;
+  std::map<std::string, std::optional<std::size_t>, std::less<>> positions_;
+};
 
 /// "Average Molecular Weight" -> "average_molecular_weight".
 std::string tidy_field_name(const std::string& column);
