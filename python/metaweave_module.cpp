@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -25,11 +24,9 @@
 #include <vector>
 
 #include "app/cli/cli_app.h"
-#include "app/cli/global_flags.h"
-#include "app/cli/run_observer.h"
+#include "app/cli/value_call.h"
 #include "app/runs/ids_columns.h"
 #include "app/runs/task_frame.h"
-#include "charts/figure/fonts.h"
 #include "clients/core/data_folder.h"
 #include "clients/core/result_table.h"
 #include "clients/core/version.h"
@@ -38,15 +35,6 @@ namespace py = pybind11;
 
 namespace metaweave::python {
 namespace {
-
-// One report for the progress callback: (stage, done, total, message).
-struct Progress {
-  std::string stage;
-  long done = 0;
-  long total = 0;
-  std::string message;
-  int percent = 0;  // the bar, as the window shows it
-};
 
 // A table as the Python part takes it: its header and labels as the file has them, and each
 // column either of numbers (every cell that is not empty reads as one; each with the text it
@@ -125,179 +113,64 @@ py::list files_of(const RunEnd& end) {
   return files;
 }
 
-// What the run tells, kept for the calling thread, which takes it under the same lock.
-class Observer : public cli::RunObserver {
- public:
-  void status(const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    stage_ = text;
-    push({stage_, percent_, 100, text, static_cast<int>(percent_)});
+// The outcome as the Python part takes it.
+py::dict outcome_value(const cli::CallOutcome& outcome) {
+  py::dict result;
+  result["code"] = outcome.code;
+  py::list pages;
+  for (const UnreadablePage& page : outcome.unreadable) {
+    py::dict item;
+    item["accession"] = page.accession;
+    item["url"] = page.url;
+    item["reason"] = page.reason;
+    item["http_status"] = page.http_status;
+    item["file"] = page.file;
+    item["description"] = describe(page);
+    pages.append(item);
   }
-  void progress(int value) override {
-    std::lock_guard lock(mutex_);
-    percent_ = std::max(percent_, static_cast<long>(value));
-    push({stage_, value, 100, stage_, static_cast<int>(percent_)});
-  }
-  void reading(const PagesProgress& pages) override {
-    std::lock_guard lock(mutex_);
-    percent_ = std::max(percent_, static_cast<long>(pages.bar));
-    push({stage_, static_cast<long>(pages.done), static_cast<long>(pages.of), describe(pages),
-          static_cast<int>(percent_)});
-  }
-  void gaps(const std::vector<UnreadablePage>& pages) override {
-    std::lock_guard lock(mutex_);
-    unreadable_ = pages;
-  }
-  void notices(const std::vector<std::string>& lines) override {
-    std::lock_guard lock(mutex_);
-    notices_.insert(notices_.end(), lines.begin(), lines.end());
-  }
-  void note(const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    notes_.push_back(text);
-  }
-  void message(Box kind, const std::string& title, const std::string& text) override {
-    std::lock_guard lock(mutex_);
-    if (kind == Box::Error) error_box_ = text;
-    (void)title;
-  }
-  void failed(const std::string& description) override {
-    std::lock_guard lock(mutex_);
-    failure_ = description;
-  }
-  void unreachable(const std::string& description) override {
-    std::lock_guard lock(mutex_);
-    failure_ = description;
-    unreachable_ = true;
-  }
-  void checked(const std::string& probe, const std::string& verdict) override {
-    std::lock_guard lock(mutex_);
-    checks_.emplace_back(probe, verdict);
-  }
-  bool wants_tables() const override { return true; }
-  void tidy_table(const TidyTable& table) override {
-    std::lock_guard lock(mutex_);
-    // Written again as the run adds to it: its last rows are the table.
-    for (auto& kept : tidy_)
-      if (kept.name == table.name) {
-        kept = table;
-        return;
-      }
-    tidy_.push_back(table);
-  }
-  void table(const std::string& file, const ResultTable& table) override {
-    std::lock_guard lock(mutex_);
-    // A file written again (a section's retry) holds its last table.
-    for (auto& [name, kept] : tables_)
-      if (name == file) {
-        kept = table;
-        return;
-      }
-    tables_.emplace_back(file, table);
-  }
-  void ended(const RunEnd& end) override {
-    std::lock_guard lock(mutex_);
-    end_ = end;
-  }
-  void stopped(const std::string& progress) override {
-    std::lock_guard lock(mutex_);
-    stopped_ = progress;
-  }
-  std::optional<std::string> stop_text() {
-    std::lock_guard lock(mutex_);
-    return stopped_;
-  }
-
-  void finish(int code) {
-    std::lock_guard lock(mutex_);
-    code_ = code;
-    changed_.notify_all();
-  }
-  // Waits up to `most` for a report or the end; gives the reports since the last call.
-  std::deque<Progress> wait(std::chrono::milliseconds most, bool& ended) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, most, [&] { return code_.has_value() || !reports_.empty(); });
-    ended = code_.has_value();
-    return std::exchange(reports_, {});
-  }
-
-  py::dict outcome() {
-    std::lock_guard lock(mutex_);
-    py::dict result;
-    result["code"] = code_.value_or(1);
-    py::list pages;
-    for (const UnreadablePage& page : unreadable_) {
+  result["unreadable"] = pages;
+  result["notices"] = outcome.notices;
+  result["notes"] = outcome.notes;
+  // What became of the list's accessions: those the site does not hold, those not read.
+  py::list not_found, not_read;
+  py::dict fates;
+  const std::optional<RunEnd>& end = outcome.end;
+  if (end && end->fates) {
+    fates["read"] = end->fates->read;
+    fates["not found"] = end->fates->not_found;
+    fates["could not be read"] = end->fates->unreadable;
+    fates["laid out otherwise"] = end->fates->layout;
+    for (const AccessionFate& f : end->not_read) {
+      if (f.fate == Fate::NotFound) not_found.append(f.accession);
       py::dict item;
-      item["accession"] = page.accession;
-      item["url"] = page.url;
-      item["reason"] = page.reason;
-      item["http_status"] = page.http_status;
-      item["file"] = page.file;
-      item["description"] = describe(page);
-      pages.append(item);
+      item["accession"] = f.accession;
+      item["database"] = f.database;
+      item["fate"] = fate_text(f.fate);
+      item["http_status"] = f.http_status;
+      item["reason"] = f.reason;
+      not_read.append(item);
     }
-    result["unreadable"] = pages;
-    result["notices"] = notices_;
-    result["notes"] = notes_;
-    // What became of the list's accessions: those the site does not hold, those not read.
-    py::list not_found, not_read;
-    py::dict fates;
-    if (end_ && end_->fates) {
-      fates["read"] = end_->fates->read;
-      fates["not found"] = end_->fates->not_found;
-      fates["could not be read"] = end_->fates->unreadable;
-      fates["laid out otherwise"] = end_->fates->layout;
-      for (const AccessionFate& f : end_->not_read) {
-        if (f.fate == Fate::NotFound) not_found.append(f.accession);
-        py::dict item;
-        item["accession"] = f.accession;
-        item["database"] = f.database;
-        item["fate"] = fate_text(f.fate);
-        item["http_status"] = f.http_status;
-        item["reason"] = f.reason;
-        not_read.append(item);
-      }
-    }
-    result["not_found"] = not_found;
-    result["not_read"] = not_read;
-    result["fates"] = fates;
-    result["unread_file"] = end_ ? end_->unread_file : std::string();
-    result["error_box"] = error_box_ ? py::cast(*error_box_) : py::none();
-    result["failure"] = failure_ ? py::cast(*failure_) : py::none();
-    result["unreachable"] = unreachable_;
-    result["checks"] = checks_;
-    py::list tables;
-    for (const auto& [file, table] : tables_)
-      tables.append(py::make_tuple(file, table_value(table)));
-    result["tables"] = tables;
-    py::list tidy;
-    for (const TidyTable& table : tidy_) tidy.append(tidy_value(table));
-    result["tidy"] = tidy;
-    result["files"] = end_ ? files_of(*end_) : py::list();
-    return result;
   }
-
- private:
-  void push(Progress report) {
-    reports_.push_back(std::move(report));
-    changed_.notify_all();
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Progress> reports_;
-  std::string stage_;
-  long percent_ = 0;
-  std::vector<UnreadablePage> unreadable_;
-  std::vector<std::string> notices_, notes_;
-  std::optional<std::string> error_box_, failure_, stopped_;
-  std::optional<RunEnd> end_;
-  std::optional<int> code_;
-  bool unreachable_ = false;
-  std::vector<std::pair<std::string, std::string>> checks_;
-  std::vector<std::pair<std::string, ResultTable>> tables_;
-  std::vector<TidyTable> tidy_;
-};
+  result["not_found"] = not_found;
+  result["not_read"] = not_read;
+  result["fates"] = fates;
+  result["unread_file"] = end ? end->unread_file : std::string();
+  result["error_box"] = outcome.error_box ? py::cast(*outcome.error_box) : py::none();
+  result["failure"] = outcome.failure ? py::cast(*outcome.failure) : py::none();
+  result["failure_text"] = outcome.failure_text();
+  result["unreachable"] = outcome.unreachable;
+  result["checks"] = outcome.checks;
+  py::list tables;
+  for (const auto& [file, table] : outcome.tables)
+    tables.append(py::make_tuple(file, table_value(table)));
+  result["tables"] = tables;
+  py::list tidy;
+  for (const TidyTable& table : outcome.tidy) tidy.append(tidy_value(table));
+  result["tidy"] = tidy;
+  result["files"] = end ? files_of(*end) : py::list();
+  result["err"] = outcome.err;
+  return result;
+}
 
 // The calls under way in this process. As the interpreter ends it stops them and waits until
 // each has ended: a thread of the interpreter (a daemon thread's call) that took the GIL once
@@ -308,15 +181,15 @@ class Observer : public cli::RunObserver {
 class Calls {
  public:
   struct Call {
-    std::shared_ptr<Observer> observer;
+    std::shared_ptr<cli::ValueCall> running;
     bool out = false;  // the calling thread has left run(), or parked for good
   };
 
   // A call begins; none begins once the interpreter is ending.
-  std::shared_ptr<Call> begin(std::shared_ptr<Observer> observer) {
+  std::shared_ptr<Call> begin(std::shared_ptr<cli::ValueCall> running) {
     std::lock_guard lock(mutex_);
     if (ending_) throw std::runtime_error("the interpreter is ending: no run starts now");
-    auto call = std::make_shared<Call>(Call{std::move(observer)});
+    auto call = std::make_shared<Call>(Call{std::move(running)});
     calls_.push_back(call);
     return call;
   }
@@ -345,7 +218,7 @@ class Calls {
   bool end(std::chrono::milliseconds most) {
     std::unique_lock lock(mutex_);
     ending_ = true;
-    for (const auto& call : calls_) call->observer->stop = true;
+    for (const auto& call : calls_) call->running->stop();
     return changed_.wait_for(lock, most, [&] {
       return std::all_of(calls_.begin(), calls_.end(), [](const auto& call) { return call->out; });
     });
@@ -364,72 +237,43 @@ Calls& calls() {
   return *all;
 }
 
-// The run's settings from the call's: over the environment's as it is now, and each given
-// value in place of its default. A value that does not read is input refused.
-RunSettings settings_of(const py::dict& given) {
-  RunSettings settings = settings_from_environment();
-  const auto has = [&](const char* key) { return given.contains(key) && !given[key].is_none(); };
-  if (has("sites"))
-    for (const auto& [key, base] : given["sites"].cast<std::map<std::string, std::string>>())
-      for (const SiteRow& row : site_table())
-        if (key == row.key) settings.sites.*row.base = base;
-  const bool demo = has("demo") && given["demo"].cast<bool>();
-  if (has("store")) {
-    if (py::isinstance<py::bool_>(given["store"])) {
-      if (!given["store"].cast<bool>()) settings.store_folder.reset();
-    } else {
-      settings.store_folder = given["store"].cast<std::string>();
-    }
-  } else if (demo) {
-    // The sample sites answer on a new port at every start: their pages are never asked again.
-    settings.store_folder.reset();
-  }
-  if (has("max_age")) {
-    const std::string text = given["max_age"].cast<std::string>();
-    const auto age = cli::parse_duration(text);
-    if (!age)
-      throw InputRejected("max_age: not a duration: \"" + text + "\" (12h, 30m, 7d or days)");
-    settings.max_age = *age;
-  }
-  settings.offline = has("offline") && given["offline"].cast<bool>();
-  settings.strict = has("strict") && given["strict"].cast<bool>();
-  settings.tidy = has("tidy") && given["tidy"].cast<bool>();
-  if (settings.offline && !settings.store_folder)
-    throw InputRejected("offline=True reads the kept pages, and no page store is in use");
-  if (has("record")) {
-    settings.record = true;
-    settings.record_file = given["record"].cast<std::string>();
-  }
-  if (has("invocation")) settings.invocation = given["invocation"].cast<std::string>();
-  return settings;
-}
-
-// The call as its values give it.
+// The call as its values give it; the settings refused raise before anything starts.
 cli::CommandCall call_of(const std::vector<std::string>& command, const py::list& inputs,
                          const py::object& accessions, const std::string& ids_name,
-                         const py::dict& settings) {
-  cli::CommandCall call;
-  call.command = command;
+                         const py::dict& given) {
+  std::vector<std::pair<std::string, cli::CommandInput>> values;
   for (const py::handle item : inputs) {
     const auto pair = item.cast<py::tuple>();
     const std::string name = pair[0].cast<std::string>();
     const py::object value = pair[1];
     if (py::isinstance<py::bool_>(value))
-      call.inputs.emplace_back(name, value.cast<bool>());
+      values.emplace_back(name, value.cast<bool>());
     else if (py::isinstance<py::str>(value))
-      call.inputs.emplace_back(name, value.cast<std::string>());
+      values.emplace_back(name, value.cast<std::string>());
     else
-      call.inputs.emplace_back(name, value.cast<std::vector<std::string>>());
+      values.emplace_back(name, value.cast<std::vector<std::string>>());
   }
-  if (!accessions.is_none())
-    call.accessions = GivenAccessions{ids_name, accessions.cast<std::vector<std::string>>()};
-  call.demo = settings.contains("demo") && settings["demo"].cast<bool>();
-  call.settings = settings_of(settings);
-  // Applied over the sites the call reads, the demo's too.
-  if (settings.contains("rates") && !settings["rates"].is_none())
-    for (const auto& [key, rate] : settings["rates"].cast<std::map<std::string, double>>())
-      call.rates.emplace_back(key, rate);
-  return call;
+  const auto has = [&](const char* key) { return given.contains(key) && !given[key].is_none(); };
+  const auto flag = [&](const char* key) { return has(key) && given[key].cast<bool>(); };
+  cli::GivenSettings settings;
+  if (has("sites")) settings.sites = given["sites"].cast<std::map<std::string, std::string>>();
+  if (has("rates")) settings.rates = given["rates"].cast<std::map<std::string, double>>();
+  if (has("store")) {
+    if (py::isinstance<py::bool_>(given["store"]))
+      settings.store = given["store"].cast<bool>();
+    else
+      settings.store = given["store"].cast<std::string>();
+  }
+  if (has("max_age")) settings.max_age = given["max_age"].cast<std::string>();
+  settings.offline = flag("offline");
+  settings.strict = flag("strict");
+  settings.tidy = flag("tidy");
+  settings.demo = flag("demo");
+  if (has("record")) settings.record = given["record"].cast<std::string>();
+  if (has("invocation")) settings.invocation = given["invocation"].cast<std::string>();
+  std::optional<std::vector<std::string>> listed;
+  if (!accessions.is_none()) listed = accessions.cast<std::vector<std::string>>();
+  return cli::command_call(command, std::move(values), std::move(listed), ids_name, settings);
 }
 
 // Runs the call; the caller holds the GIL.
@@ -438,24 +282,13 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
              const py::object& progress) {
   // Read while the GIL is held; the settings refused raise before anything starts.
   const cli::CommandCall asked = call_of(command, inputs, accessions, ids_name, settings);
-  auto observer = std::make_shared<Observer>();
-  auto out = std::make_shared<std::ostringstream>();
-  auto err = std::make_shared<std::ostringstream>();
-  const std::shared_ptr<Calls::Call> call = calls().begin(observer);
-  std::thread worker([=] {
-    int code = cli::kFailed;
-    try {
-      code = cli::run_call(asked, *out, *err, observer.get());
-    } catch (const std::exception& e) {
-      *err << "metaweave-cli: " << e.what() << "\n";
-    }
-    observer->finish(code);
-  });
+  auto running = std::make_shared<cli::ValueCall>(asked);
+  const std::shared_ptr<Calls::Call> call = calls().begin(running);
   // Before each time this thread takes the GIL back: once the interpreter is ending, it waits
   // for the command (stopped by then) and parks.
   const auto park_when_ending = [&] {
     if (!calls().ending()) return;
-    if (worker.joinable()) worker.join();
+    running->join();
     calls().park(call);
   };
 
@@ -465,14 +298,14 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
   {
     py::gil_scoped_release released;
     for (bool ended = false; !ended;) {
-      std::deque<Progress> reports = observer->wait(std::chrono::milliseconds(100), ended);
+      std::deque<cli::CallProgress> reports = running->wait(std::chrono::milliseconds(100), ended);
       park_when_ending();
       py::gil_scoped_acquire held;
       if (!type && !progress.is_none()) {
         // The module's own display takes the bar as the window shows it; a caller's callback
         // the reports as they come.
         const bool shown = py::hasattr(progress, "show_percent");
-        for (const Progress& p : reports) {
+        for (const cli::CallProgress& p : reports) {
           try {
             if (shown)
               progress.attr("show_percent")(p.percent, p.message);
@@ -481,29 +314,29 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
           } catch (py::error_already_set& e) {
             e.restore();
             PyErr_Fetch(&type, &value, &traceback);
-            observer->stop = true;
+            running->stop();
             break;
           }
         }
       }
       if (!type && PyErr_CheckSignals() != 0) {
         PyErr_Fetch(&type, &value, &traceback);
-        observer->stop = true;
+        running->stop();
       } else if (!type && PyOS_InterruptOccurred()) {
         // A Ctrl-C whose note to the interpreter was lost while other threads ran it: the
         // interrupt itself is still there to see.
         PyErr_SetNone(PyExc_KeyboardInterrupt);
         PyErr_Fetch(&type, &value, &traceback);
-        observer->stop = true;
+        running->stop();
       }
     }
-    worker.join();
+    running->join();
     park_when_ending();
   }
   calls().left(call);
   if (type) {
     // Ctrl-C says how far the run came and how to go on.
-    const std::optional<std::string> stopped = observer->stop_text();
+    const std::optional<std::string> stopped = running->outcome().stopped;
     if (stopped && PyErr_GivenExceptionMatches(type, PyExc_KeyboardInterrupt)) {
       Py_XDECREF(type);
       Py_XDECREF(value);
@@ -514,9 +347,7 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
     PyErr_Restore(type, value, traceback);
     throw py::error_already_set();
   }
-  py::dict result = observer->outcome();
-  result["err"] = err->str();
-  return result;
+  return outcome_value(running->outcome());
 }
 
 // As the interpreter ends: stops the calls under way and waits for them.
@@ -565,5 +396,5 @@ PYBIND11_MODULE(_metaweave, module) {
       py::arg("database"),
       "The IDs file's column of a database by its command name; None for any other name.");
   // Charts need Qt's application object, made on the main thread: the module is imported there.
-  module.def("prepare_charts", [] { charts::prepare_chart_facility(); });
+  module.def("prepare_charts", [] { cli::prepare_charts(); });
 }

@@ -470,12 +470,7 @@ def _settings(function: str, shown_args: str, options: dict) -> dict:
 
 
 def _failure(outcome: dict) -> str:
-    if outcome["error_box"]:
-        return outcome["error_box"]
-    if outcome["failure"]:
-        return outcome["failure"]
-    lines = [line for line in outcome["err"].splitlines() if line.strip()]
-    return lines[-1] if lines else "the run failed"
+    return outcome["failure_text"]
 
 
 class _ShownProgress:
