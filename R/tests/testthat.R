@@ -1,0 +1,4 @@
+library(testthat)
+library(metaweave)
+
+test_check("metaweave")
