@@ -42,6 +42,11 @@ lookup <- function(db, ids, ...) {
 }
 
 search <- function(db, query, searcher = NULL, ...) {
+  # Attached, this masks base::search(), which R's own tools and many scripts call without
+  # arguments to list the attached packages: that call is still base's.
+  if (missing(db) && missing(query) && is.null(searcher) && ...length() == 0) {
+    return(base::search())
+  }
   inputs <- .inputs(database = .db(db), query = .text("query", query),
                     searcher = .optional_text("searcher", searcher))
   .tables_run(.call("search", inputs, .invocation(match.call())), list(...))

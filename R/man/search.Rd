@@ -5,8 +5,8 @@
 \description{
   \code{search} gives what the site's text search finds (\command{metaweave-cli search});
   \code{mass} the metabolites whose mass lies from \code{lo} to \code{hi} daltons
-  (\command{metaweave-cli mass}). Attaching the package masks \code{base::search}, which
-  \code{base::search()} still reaches.
+  (\command{metaweave-cli mass}). Attaching the package masks \code{base::search}; called
+  without arguments, \code{search()} is still base's, the list of attached packages.
 }
 \usage{
 search(db, query, searcher = NULL, ...)

@@ -88,3 +88,7 @@ test_that("an interrupt stops a paced run within a second and says how far it ca
   expect_identical(list.files(Sys.getenv("TMPDIR", "/tmp"), pattern = sprintf("^metaweave-pages-%d-", child$get_pid())),
                    character())
 })
+
+test_that("search() without arguments is still base's, which the package masks", {
+  expect_identical(search(), base::search())
+})
