@@ -15,11 +15,11 @@
     }
   }
   # No chart font: the charts say so when they are drawn.
-  try(.Call(C_metaweave_prepare_charts), silent = TRUE)
+  try(.Call(.C_metaweave_prepare_charts), silent = TRUE)
 }
 
 
-.site_keys <- function() .Call(C_metaweave_site_keys)
+.site_keys <- function() .Call(.C_metaweave_site_keys)
 
 # The bundled sample IDs file, with a column for every database (for demo = TRUE).
-demo_ids_file <- function() .Call(C_metaweave_data_path, "demo/ids.csv")
+demo_ids_file <- function() .Call(.C_metaweave_data_path, "demo/ids.csv")

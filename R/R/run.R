@@ -74,7 +74,7 @@
     if (!is.null(accessions$path)) inputs$ids <- accessions$path else listed <- accessions$listed
   }
   outcome <- tryCatch(
-    .Call(C_metaweave_run, call$command, inputs, listed, "ids.csv", settings, display$report),
+    .Call(.C_metaweave_run, call$command, inputs, listed, "ids.csv", settings, display$report),
     finally = display$close())
   if (isTRUE(outcome$interrupted)) .interrupted(outcome)
   if (outcome$code == 2L) .refuse(outcome$failure)
