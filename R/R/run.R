@@ -13,7 +13,8 @@
     done <- FALSE
     show <- function(value, message) {
       if (done || (value == percent && message == said)) return(invisible())
-      bar$update(min(value, 100) / 100, tokens = list(what = substr(message, 1, 60)))
+      # A message of one width, so that the bar keeps its length as the messages change.
+      bar$update(min(value, 100) / 100, tokens = list(what = formatC(substr(message, 1, 45), width = -45)))
       done <<- value >= 100
     }
     close <- function() if (!done) bar$terminate()

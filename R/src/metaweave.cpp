@@ -5,8 +5,8 @@
 // and stops the run when asked. The run's tables and its outcome come back as R values. No R
 // object is touched off R's thread.
 
-#include <Rcpp.h>
 #include <R_ext/Rdynload.h>
+#include <Rcpp.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,8 +33,12 @@ namespace {
 using metaweave::TidyCell;
 
 // Text as R holds it, marked as UTF-8, which every text of the program is, whatever R's locale.
-SEXP text(const std::string& value) { return Rf_mkCharCE(value.c_str(), CE_UTF8); }
-String text_value(const std::string& value) { return String(value, CE_UTF8); }
+SEXP text(const std::string& value) {
+  return Rf_mkCharCE(value.c_str(), CE_UTF8);
+}
+String text_value(const std::string& value) {
+  return String(value, CE_UTF8);
+}
 CharacterVector texts(const std::vector<std::string>& values) {
   CharacterVector column(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) column[i] = text(values[i]);
@@ -60,8 +64,7 @@ Vector column_of(const TidyTable& table, std::size_t c, Take take) {
 double utc_seconds(const std::string& text) {
   int y, mo, d, h, mi, s;
   char end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &end) !=
-          7 ||
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &end) != 7 ||
       end != 'Z')
     return NA_REAL;
   // Days from the civil date (proleptic Gregorian), as the calendar algorithms count them.
@@ -141,17 +144,16 @@ List tidy_frame(const TidyTable& table) {
       }
       case TidyType::String:
         columns[c] = column_of<CharacterVector>(table, c, [](const TidyCell& cell) -> SEXP {
-          if (const std::string* v = std::get_if<std::string>(&cell))
-            return text(*v);
+          if (const std::string* v = std::get_if<std::string>(&cell)) return text(*v);
           return NA_STRING;
         });
         break;
     }
   }
   List frame = as_data_frame(columns, names, table.rows.size());
-  List fields = as_data_frame(List::create(names, types, units, descriptions),
-                              CharacterVector::create("name", "type", "unit", "description"),
-                              width);
+  List fields =
+      as_data_frame(List::create(names, types, units, descriptions),
+                    CharacterVector::create("name", "type", "unit", "description"), width);
   frame.attr("fields") = fields;
   frame.attr("description") = text_value(table.description);
   return frame;
@@ -189,8 +191,7 @@ List files_frame(const metaweave::ResultTable& table) {
       continue;
     }
     CharacterVector cells(rows);
-    for (std::size_t r = 0; r < rows; ++r)
-      cells[r] = texts[r].empty() ? NA_STRING : text(texts[r]);
+    for (std::size_t r = 0; r < rows; ++r) cells[r] = texts[r].empty() ? NA_STRING : text(texts[r]);
     columns[c + 1] = cells;
   }
   return as_data_frame(columns, names, rows);
@@ -224,8 +225,7 @@ List outcome_value(const metaweave::cli::CallOutcome& outcome, bool interrupted)
   }
   List unreadable = as_data_frame(
       List::create(accession, url, reason, status, file, description),
-      CharacterVector::create("accession", "url", "reason", "http_status", "file",
-                              "description"),
+      CharacterVector::create("accession", "url", "reason", "http_status", "file", "description"),
       pages);
 
   const std::optional<RunEnd>& end = outcome.end;
@@ -245,12 +245,11 @@ List outcome_value(const metaweave::cli::CallOutcome& outcome, bool interrupted)
       CharacterVector::create("accession", "database", "fate", "http_status", "reason"), lacking);
   IntegerVector counts;
   if (end && end->fates) {
-    counts = IntegerVector::create(static_cast<int>(end->fates->read),
-                                   static_cast<int>(end->fates->not_found),
-                                   static_cast<int>(end->fates->unreadable),
-                                   static_cast<int>(end->fates->layout));
-    counts.attr("names") = CharacterVector::create("read", "not found", "could not be read",
-                                                   "laid out otherwise");
+    counts = IntegerVector::create(
+        static_cast<int>(end->fates->read), static_cast<int>(end->fates->not_found),
+        static_cast<int>(end->fates->unreadable), static_cast<int>(end->fates->layout));
+    counts.attr("names") =
+        CharacterVector::create("read", "not found", "could not be read", "laid out otherwise");
   }
 
   std::vector<std::pair<std::string, List>> tidy, tables;
@@ -340,11 +339,15 @@ metaweave::cli::GivenSettings settings_of(List given) {
   return settings;
 }
 
-void check_interrupt(void*) { R_CheckUserInterrupt(); }
+void check_interrupt(void*) {
+  R_CheckUserInterrupt();
+}
 
 // Whether the user asked R to stop (Ctrl-C, Esc): the interrupt is taken here, where no R
 // error can jump over this thread's objects.
-bool interrupted() { return R_ToplevelExec(check_interrupt, nullptr) == FALSE; }
+bool interrupted() {
+  return R_ToplevelExec(check_interrupt, nullptr) == FALSE;
+}
 
 }  // namespace
 
@@ -378,8 +381,8 @@ extern "C" SEXP metaweave_run(SEXP command, SEXP inputs, SEXP accessions, SEXP i
     const auto reports = running->wait(std::chrono::milliseconds(100), ended);
     if (shows && !stopped)
       for (const cli::CallProgress& p : reports)
-        (*shown)(text_value(p.stage), static_cast<double>(p.done),
-                 static_cast<double>(p.total), text_value(p.message), p.percent);
+        (*shown)(text_value(p.stage), static_cast<double>(p.done), static_cast<double>(p.total),
+                 text_value(p.message), p.percent);
     if (!stopped && interrupted()) {
       stopped = true;
       running->stop();

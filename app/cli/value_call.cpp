@@ -203,14 +203,20 @@ std::deque<CallProgress> ValueCall::wait(std::chrono::milliseconds most, bool& e
   return observer_->wait(most, ended);
 }
 
-void ValueCall::stop() { observer_->stop = true; }
+void ValueCall::stop() {
+  observer_->stop = true;
+}
 
 void ValueCall::join() {
   if (worker_.joinable()) worker_.join();
 }
 
-CallOutcome ValueCall::outcome() const { return observer_->outcome(); }
+CallOutcome ValueCall::outcome() const {
+  return observer_->outcome();
+}
 
-void prepare_charts() { charts::prepare_chart_facility(); }
+void prepare_charts() {
+  charts::prepare_chart_facility();
+}
 
 }  // namespace metaweave::cli

@@ -61,7 +61,7 @@ struct CallOutcome {
   std::optional<RunEnd> end;
   std::optional<std::string> error_box, failure;
   bool unreachable = false;  // failed because not one page could be had
-  std::vector<std::pair<std::string, std::string>> checks;   // doctor: probe, verdict
+  std::vector<std::pair<std::string, std::string>> checks;  // doctor: probe, verdict
   std::vector<std::pair<std::string, ResultTable>> tables;  // by file name, as last written
   std::vector<TidyTable> tidy;
   std::optional<std::string> stopped;  // stopped: how far the run came and how to go on
