@@ -27,8 +27,9 @@ msms(db, peaks, parent_mass, parent_tolerance, parent_unit, mode, cid, mz_tolera
   \item{predicted}{\code{TRUE}: search the predicted spectra too.}
   \item{...}{the settings: see \code{\link{metaweave_settings}}.}
 }
-\value{A \code{metaweave_result} whose tidy table is \code{matches}.}
+\value{A \code{metaweave_result} whose tidy table is \code{ms_matches} (ms) or
+  \code{msms_matches} (msms).}
 \examples{
-ms("hmdb", c(181.07, 132.08), "M+H", "positive", 0.05, "Da", demo = TRUE,
-   progress = FALSE)$matches
+ms("hmdb", c(181.0707, 147.0764), "M+H", "positive", 0.05, "Da", demo = TRUE,
+   progress = FALSE)$ms_matches
 }

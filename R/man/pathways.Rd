@@ -22,9 +22,9 @@ kegg(source, ids, ...)
   \item{...}{the settings: see \code{\link{metaweave_settings}}.}
 }
 \value{
-  A \code{metaweave_result}. \code{smpdb}: the tidy tables \code{pathways} (by SMPDB id),
-  \code{accession_pathways} and, with \code{members}, \code{members}; \code{kegg}: the
-  compounds and their pathways with each map's id.
+  A \code{metaweave_result}. \code{smpdb}: the tidy tables \code{smpdb_pathways} (by SMPDB
+  id), \code{smpdb_accession_pathways} and, with \code{members}, \code{smpdb_members};
+  \code{kegg}: \code{kegg_pathways}, the compounds and their pathways with each map's id.
 }
 \examples{
 ids <- read.csv(demo_ids_file())

@@ -24,13 +24,13 @@ respect_peaks(ids, out, dpi = NULL, ...)
   \item{...}{the settings: see \code{\link{metaweave_settings}}.}
 }
 \value{
-  A \code{metaweave_result}: the records' \code{fields} (record, field, position, value) and
-  \code{peaks}.
+  A \code{metaweave_result}: the records' \code{respect_fields} (record, field, position,
+  value) and \code{respect_peaks}.
 }
 \examples{
 ids <- read.csv(demo_ids_file())
 records <- respect_records(ids$IDs_respectDB, demo = TRUE, progress = FALSE)
-head(records$peaks)
+head(records$respect_peaks)
 charts <- respect_peaks(ids$IDs_respectDB[1], tempfile(), dpi = 72, demo = TRUE,
                         progress = FALSE)
 written_files(charts)

@@ -10,7 +10,7 @@ python_tables <- function(call) {
   out <- withr::local_tempdir(.local_envir = parent.frame())
   script <- file.path(out, "tables.py")
   writeLines(c(
-    "import json, sys, metaweave",
+    "import json, sys, tempfile, metaweave",
     "from pathlib import Path",
     "out = Path(sys.argv[1])",
     sprintf("result = metaweave.%s", call),
@@ -47,7 +47,7 @@ expect_same_tables <- function(r, py, files = FALSE) {
     written <- utils::read.csv(file.path(py$folder, paste0(name, ".csv")), check.names = FALSE,
                                colClasses = "character", na.strings = character(),
                                encoding = "UTF-8")
-    if (files) names(written)[1] <- "row_label"
+    if (files && !nzchar(names(written)[1])) names(written)[1] <- "row_label"
     expect_identical(names(frame), names(written), label = name)
     kinds <- unlist(py$kinds[[name]])
     for (c in seq_along(frame)) {
@@ -61,7 +61,7 @@ expect_same_tables <- function(r, py, files = FALSE) {
       python_text <- gsub("127\\.0\\.0\\.1:[0-9]+", "127.0.0.1:PORT", written[[c]])
       if (is.numeric(column) && !inherits(column, "POSIXct")) {
         # Numbers as numbers: the texts the two write them as may differ ("1200.0", "1200").
-        expect_equal(column, ifelse(python_text == "", NA_real_, as.numeric(python_text)),
+        expect_equal(column, suppressWarnings(as.numeric(python_text)),
                      label = what)
       } else {
         expect_identical(cell_texts(column), python_text, label = what)
@@ -80,11 +80,22 @@ runs <- list(
        ids = "IDs_HMDB"),
   list(r = quote(kegg("lmdb", ids$IDs_LMDB)), py = "kegg('lmdb', %s)", ids = "IDs_LMDB"),
   list(r = quote(respect_records(ids$IDs_respectDB)), py = "respect_records(%s)",
-       ids = "IDs_respectDB"))
+       ids = "IDs_respectDB"),
+  # The queries the demo's sample pages answer with matches.
+  list(r = quote(ms("hmdb", c(181.0707, 147.0764), "M+H", "positive", 0.05, "Da")),
+       py = "ms('hmdb', [181.0707, 147.0764], ['M+H'], 'positive', 0.05, 'Da'%s)"),
+  list(r = quote(msms("hmdb", matrix(c(41.5, 0.2), ncol = 2), "146.0", 0.1, "Da", "positive",
+                      "low", 1, "Da")),
+       py = "msms('hmdb', [(41.5, 0.2)], '146.0', 0.1, 'Da', 'positive', 'low', 1, 'Da'%s)"),
+  list(r = quote(respect_keyword(name = "naringenin")), py = "respect_keyword(name='naringenin'%s)"),
+  list(r = quote(browse("BroComp")), py = "browse('BroComp'%s)"),
+  list(r = quote(browse("BroDis")), py = "browse('BroDis'%s)"),
+  list(r = quote(visualize("hmdb", ids$IDs_HMDB, tempfile(), predicted = TRUE, dpi = 30)),
+       py = "visualize('hmdb', %s, tempfile.mkdtemp(), predicted=True, dpi=30)", ids = "IDs_HMDB"))
 
 for (run in runs) {
   for (tables in c("tidy", "files")) {
-    test_that(paste(deparse(run$r), "gives the Python module's", tables, "tables"), {
+    test_that(paste(deparse1(run$r), "gives the Python module's", tables, "tables"), {
       listed <- if (is.null(run$ids)) "" else {
         shown <- ids[[run$ids]]
         paste0("[", paste0("'", shown[nzchar(shown)], "'", collapse = ", "), "]")
