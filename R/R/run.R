@@ -26,12 +26,14 @@
     show <- function(value, message) invisible()
     close <- function() invisible()
   }
-  list(report = function(stage, done, total, message, value) {
+  # The bar is drawn with interrupts held back: a Ctrl-C that comes while it is drawn is taken
+  # once it is drawn, by the run's own wait, which stops the run and says how far it came.
+  list(report = function(stage, done, total, message, value) suspendInterrupts({
     value <- max(percent, min(100, value))
     show(value, message)
     percent <<- value
     said <<- message
-  }, close = close)
+  }), close = close)
 }
 
 # The progress argument: TRUE (the default) a bar, FALSE none, or a function called as
