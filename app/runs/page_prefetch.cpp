@@ -127,6 +127,35 @@ void PagePrefetch::settle(Page& page, State state) {
   --plan_left_[page.origin];
 }
 
+bool PagePrefetch::next_of_its_host(const std::string& url, const Page& page) const {
+  if (!room_ahead()) return false;
+  const Host& host = hosts_.at(page.origin);
+  for (std::size_t i = host.next; i < host.queue.size(); ++i) {
+    const Page& ahead = pages_.at(host.queue[i]);
+    if (ahead.state == State::Pending) return host.queue[i] == url;
+  }
+  return false;
+}
+
+void PagePrefetch::wait_for_change(const std::string& url, const Page& page,
+                                   std::unique_lock<std::mutex>& lock,
+                                   const std::function<void()>& waiting) {
+  // Half a second at most, then `waiting`; a run that is stopped does not wait for the page,
+  // as its own request would not.
+  const State was = page.state;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  bool came = false;
+  while (!(came = changed_.wait_for(lock, std::chrono::milliseconds(50), [&] {
+    return page.state != was;
+  })) && std::chrono::steady_clock::now() < until)
+    if (requests_stopped()) throw FetchError(FetchError::Cause::Connection, url, "stopped", 0, 0);
+  if (!came) {
+    lock.unlock();
+    waiting();
+    lock.lock();
+  }
+}
+
 std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
                                                const std::function<void()>& waiting) {
   std::unique_lock lock(mutex_);
@@ -138,7 +167,14 @@ std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
       case State::Taken:
         return std::nullopt;
       case State::Pending:
-        // Its host's thread has not come to it: asked out of order, or held by the bound.
+        // The next page its host's thread fetches: that thread has it, so that a page fetched
+        // ahead never takes the host's turn from the page the run waits for (at a slow pace, a
+        // turn is long).
+        if (next_of_its_host(url, page)) {
+          wait_for_change(url, page, lock, waiting);
+          break;
+        }
+        // Asked out of order, or held by the bound: fetched here.
         return obtain_now(url, page, lock);
       case State::Ready: {
         page.state = State::Taken;
@@ -154,23 +190,11 @@ std::optional<HttpResponse> PagePrefetch::take(const std::string& url,
         std::exception_ptr failure = std::exchange(page.failure, nullptr);
         std::rethrow_exception(failure);
       }
-      case State::InFlight: {
+      case State::InFlight:
         // Its host's thread has it under way, perhaps waiting out another run's turn at the
-        // host: a run that is stopped does not wait for it, as its own request would not.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        bool came = false;
-        while (!(came = changed_.wait_for(lock, std::chrono::milliseconds(50), [&] {
-          return page.state != State::InFlight;
-        })) && std::chrono::steady_clock::now() < until)
-          if (requests_stopped())
-            throw FetchError(FetchError::Cause::Connection, url, "stopped", 0, 0);
-        if (!came) {
-          lock.unlock();
-          waiting();
-          lock.lock();
-        }
+        // host.
+        wait_for_change(url, page, lock, waiting);
         break;
-      }
     }
   }
 }

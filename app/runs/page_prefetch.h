@@ -78,6 +78,11 @@ class PagePrefetch {
 
   void work(const std::string& origin);
   HttpResponse obtain_now(const std::string& url, Page& page, std::unique_lock<std::mutex>& lock);
+  // Whether `url` (pending) is the next page its host's thread fetches.
+  bool next_of_its_host(const std::string& url, const Page& page) const;
+  // Waits until `page` leaves its state, half a second at most (then calls `waiting`).
+  void wait_for_change(const std::string& url, const Page& page, std::unique_lock<std::mutex>& lock,
+                       const std::function<void()>& waiting);
   bool room_ahead() const;
   // `page` is had, or failed for good, from InFlight as `state`.
   void settle(Page& page, State state);

@@ -22,6 +22,10 @@ PRELUDE = """
 import os, signal, sys, threading, time
 import metaweave
 
+# A shell that starts its jobs in the background has them ignore SIGINT, and Python then leaves
+# it ignored: the child's own Ctrl-C is Python's, wherever the tests were started from.
+signal.signal(signal.SIGINT, signal.default_int_handler)
+
 def requested(path):
     # Until the sample sites have been asked for `path`.
     while True:
