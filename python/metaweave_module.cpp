@@ -48,27 +48,18 @@ py::dict table_value(const ResultTable& table) {
   value["columns"] = columns;
   value["index"] = index;
   py::list data;
-  std::vector<std::string> texts(table.rows.size());
-  std::vector<std::optional<double>> numbers(table.rows.size());
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    bool any = false, all_numbers = true;
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      texts[r] = c < table.rows[r].size() ? cell_text(table.rows[r][c]) : std::string();
-      numbers[r] = texts[r].empty() ? std::nullopt : parse_number(texts[r]);
-      any = any || !texts[r].empty();
-      all_numbers = all_numbers && (texts[r].empty() || numbers[r]);
-    }
-    const bool numeric = any && all_numbers;
-    py::list cells(table.rows.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      if (texts[r].empty())
+  for (const cli::FileColumn& column : cli::file_columns(table)) {
+    py::list cells(column.texts.size());
+    for (std::size_t r = 0; r < column.texts.size(); ++r) {
+      const std::string& text = column.texts[r];
+      if (text.empty())
         cells[r] = py::none();
-      else if (numeric)
-        cells[r] = py::make_tuple(*numbers[r], texts[r]);
+      else if (column.numeric)
+        cells[r] = py::make_tuple(*column.numbers[r], text);
       else
-        cells[r] = py::str(texts[r]);
+        cells[r] = py::str(text);
     }
-    data.append(py::make_tuple(numeric, cells));
+    data.append(py::make_tuple(column.numeric, cells));
   }
   value["data"] = data;
   return value;
@@ -322,21 +313,16 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
       if (!type && PyErr_CheckSignals() != 0) {
         PyErr_Fetch(&type, &value, &traceback);
         running->stop();
-      } else if (!type && PyOS_InterruptOccurred()) {
-        // A Ctrl-C whose note to the interpreter was lost while other threads ran it: the
-        // interrupt itself is still there to see.
-        PyErr_SetNone(PyExc_KeyboardInterrupt);
-        PyErr_Fetch(&type, &value, &traceback);
-        running->stop();
       }
     }
     running->join();
     park_when_ending();
   }
   calls().left(call);
+  cli::CallOutcome outcome = running->take_outcome();
   if (type) {
     // Ctrl-C says how far the run came and how to go on.
-    const std::optional<std::string> stopped = running->outcome().stopped;
+    const std::optional<std::string>& stopped = outcome.stopped;
     if (stopped && PyErr_GivenExceptionMatches(type, PyExc_KeyboardInterrupt)) {
       Py_XDECREF(type);
       Py_XDECREF(value);
@@ -347,7 +333,7 @@ py::dict run(const std::vector<std::string>& command, const py::list& inputs,
     PyErr_Restore(type, value, traceback);
     throw py::error_already_set();
   }
-  return outcome_value(running->outcome());
+  return outcome_value(outcome);
 }
 
 // As the interpreter ends: stops the calls under way and waits for them.

@@ -173,25 +173,19 @@ List files_frame(const metaweave::ResultTable& table) {
   for (std::size_t r = 0; r < rows; ++r)
     labels[r] = text(metaweave::row_label_text(table.row_labels[r]));
   columns[0] = labels;
-  std::vector<std::string> texts(rows);
+  const std::vector<metaweave::cli::FileColumn> cells_of = metaweave::cli::file_columns(table);
   for (std::size_t c = 0; c < width; ++c) {
     names[c + 1] = text(metaweave::column_name_text(table.columns[c]));
-    bool any = false, all_numbers = true;
-    NumericVector numbers(rows);
-    for (std::size_t r = 0; r < rows; ++r) {
-      texts[r] = c < table.rows[r].size() ? metaweave::cell_text(table.rows[r][c]) : std::string();
-      const std::optional<double> number =
-          texts[r].empty() ? std::nullopt : metaweave::parse_number(texts[r]);
-      numbers[r] = number.value_or(NA_REAL);
-      any = any || !texts[r].empty();
-      all_numbers = all_numbers && (texts[r].empty() || number);
-    }
-    if (any && all_numbers) {
+    const metaweave::cli::FileColumn& column = cells_of[c];
+    if (column.numeric) {
+      NumericVector numbers(rows);
+      for (std::size_t r = 0; r < rows; ++r) numbers[r] = column.numbers[r].value_or(NA_REAL);
       columns[c + 1] = numbers;
       continue;
     }
     CharacterVector cells(rows);
-    for (std::size_t r = 0; r < rows; ++r) cells[r] = texts[r].empty() ? NA_STRING : text(texts[r]);
+    for (std::size_t r = 0; r < rows; ++r)
+      cells[r] = column.texts[r].empty() ? NA_STRING : text(column.texts[r]);
     columns[c + 1] = cells;
   }
   return as_data_frame(columns, names, rows);
@@ -389,7 +383,7 @@ extern "C" SEXP metaweave_run(SEXP command, SEXP inputs, SEXP accessions, SEXP i
     }
   }
   running->join();
-  return outcome_value(running->outcome(), stopped);
+  return outcome_value(running->take_outcome(), stopped);
   END_RCPP
 }
 

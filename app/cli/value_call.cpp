@@ -70,6 +70,24 @@ std::string CallOutcome::failure_text() const {
   return last.empty() ? "the run failed" : last;
 }
 
+std::vector<FileColumn> file_columns(const ResultTable& table) {
+  std::vector<FileColumn> columns(table.columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    FileColumn& column = columns[c];
+    bool any = false, all_numbers = true;
+    for (const auto& row : table.rows) {
+      std::string text = c < row.size() ? cell_text(row[c]) : std::string();
+      std::optional<double> number = text.empty() ? std::nullopt : parse_number(text);
+      any = any || !text.empty();
+      all_numbers = all_numbers && (text.empty() || number);
+      column.texts.push_back(std::move(text));
+      column.numbers.push_back(number);
+    }
+    column.numeric = any && all_numbers;
+  }
+  return columns;
+}
+
 // What the run tells, kept for the calling thread, which takes it under the same lock.
 class ValueCall::Observer : public RunObserver {
  public:
@@ -161,9 +179,9 @@ class ValueCall::Observer : public RunObserver {
     ended = ended_;
     return std::exchange(reports_, {});
   }
-  CallOutcome outcome() const {
+  CallOutcome take_outcome() {
     std::lock_guard lock(mutex_);
-    return outcome_;
+    return std::move(outcome_);
   }
 
  private:
@@ -172,7 +190,7 @@ class ValueCall::Observer : public RunObserver {
     changed_.notify_all();
   }
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<CallProgress> reports_;
   std::string stage_;
@@ -211,8 +229,8 @@ void ValueCall::join() {
   if (worker_.joinable()) worker_.join();
 }
 
-CallOutcome ValueCall::outcome() const {
-  return observer_->outcome();
+CallOutcome ValueCall::take_outcome() {
+  return observer_->take_outcome();
 }
 
 void prepare_charts() {

@@ -70,6 +70,16 @@ struct CallOutcome {
   std::string failure_text() const;
 };
 
+/// A column of a table of the run's files as the front ends give it: each cell's text (empty
+/// where the cell is), and, where every cell that is not empty reads as a number (and one
+/// does), `numeric` with those numbers; the same rule for every front end.
+struct FileColumn {
+  std::vector<std::string> texts;
+  std::vector<std::optional<double>> numbers;  // beside the texts; none where empty
+  bool numeric = false;
+};
+std::vector<FileColumn> file_columns(const ResultTable& table);
+
 class ValueCall {
  public:
   /// Starts the command on a thread of its own.
@@ -87,8 +97,9 @@ class ValueCall {
   void stop();
   /// Waits until the command's thread has ended.
   void join();
-  /// What the command told and left; once it has ended (after join()).
-  CallOutcome outcome() const;
+  /// What the command told and left, handed over once it has ended (after join()): its
+  /// tables are moved out, not copied, so it is taken once.
+  CallOutcome take_outcome();
 
  private:
   class Observer;

@@ -11,21 +11,8 @@ export PYTHONPATH=$build/python METAWEAVE_NO_CACHE=1 QT_QPA_PLATFORM=offscreen
 cli=$build/app/cli/metaweave-cli
 sites=$build/sample_sites/metaweave-sample-sites
 
-# 200 accessions of the demo: those of its sample pages, and the rest not held by the site.
-{
-  echo IDs_HMDB
-  for n in $(seq 1 200); do printf 'HMDB%07d\n' "$n"; done
-} >"$work/ids.csv"
-
-best() {  # the least of five runs of "$@": wall seconds and peak kB
-  local least=""
-  for _ in 1 2 3 4 5; do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true  # exit 3: pages unread
-    read -r wall peak < <(tail -1 "$work/time")  # after "Command exited with …", if any
-    if [[ -z $least ]] || awk "BEGIN{exit !($wall < ${least%% *})}"; then least="$wall $peak"; fi
-  done
-  echo "$least"
-}
+source "$(dirname "$0")/../measure_common.sh"
+write_demo_ids "$work/ids.csv"
 
 read -r cli_wall cli_peak < <(best "$cli" --demo lookup hmdb --ids "$work/ids.csv" --out "$work/cli")
 read -r py_wall py_peak < <(best /usr/bin/python3 -c "

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "app/runs/task_frame.h"
@@ -96,7 +98,7 @@ TEST(ValueCall, ARunGivesItsReportsAsTheyComeAndItsTablesAndFatesAsValues) {
                               std::vector<std::string>{"HMDB0000122", "HMDB9999999"}, "ids.csv",
                               given));
   const std::vector<CallProgress> heard = wait_for_end(call);
-  const CallOutcome outcome = call.outcome();
+  const CallOutcome outcome = call.take_outcome();
   EXPECT_EQ(outcome.code, kDone) << outcome.err;
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.front().stage, "Loading");
@@ -115,25 +117,34 @@ TEST(ValueCall, ARunGivesItsReportsAsTheyComeAndItsTablesAndFatesAsValues) {
   EXPECT_FALSE(outcome.stopped);
 }
 
-TEST(ValueCall, AStoppedRunEndsSoonSayingHowFarItCameAndWritesNoFile) {
+// A lookup of `count` accessions on a site that answers each request after 300 ms.
+class SlowSiteCall : public ::testing::Test {
+ protected:
+  void SetUp() override { slow.delay_every_request(300ms); }
+  std::unique_ptr<ValueCall> start(int count, std::variant<bool, std::string> store) {
+    GivenSettings given;
+    given.sites = {{"hmdb", slow.sites().hmdb}};
+    given.store = std::move(store);
+    return std::make_unique<ValueCall>(command_call({"lookup"},
+                                                    lookup_inputs((dir.path() / "out").string()),
+                                                    accessions(count), "ids.csv", given));
+  }
   sample_sites::Server slow;
-  slow.delay_every_request(200ms);
   testing::TempDir dir;
-  GivenSettings given;
-  given.sites = {{"hmdb", slow.sites().hmdb}};
-  given.store = (dir.path() / "pages").string();
-  ValueCall call(command_call({"lookup"}, lookup_inputs((dir.path() / "out").string()),
-                              accessions(40), "ids.csv", given));
+};
+
+TEST_F(SlowSiteCall, AStoppedRunEndsSoonSayingHowFarItCameAndWritesNoFile) {
+  const auto call = start(40, (dir.path() / "pages").string());
   // Stopped once the first pages are in.
   for (bool ended = false; !ended;) {
     bool in = false;
-    for (const CallProgress& report : call.wait(100ms, ended))
+    for (const CallProgress& report : call->wait(100ms, ended))
       in = in || (report.total == 40 && report.done > 0);
     if (in) break;
   }
-  call.stop();
-  wait_for_end(call);
-  const CallOutcome outcome = call.outcome();
+  call->stop();
+  wait_for_end(*call);
+  const CallOutcome outcome = call->take_outcome();
   EXPECT_EQ(outcome.code, kFailed);
   ASSERT_TRUE(outcome.stopped);
   EXPECT_NE(outcome.stopped->find("of 40 pages read and kept"), std::string::npos)
@@ -142,18 +153,11 @@ TEST(ValueCall, AStoppedRunEndsSoonSayingHowFarItCameAndWritesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "Geninfo_ids.csv"));
 }
 
-TEST(ValueCall, ACallLeftRunningIsStoppedAndWaitedForAsItGoes) {
-  sample_sites::Server slow;
-  slow.delay_every_request(300ms);
-  testing::TempDir dir;
-  GivenSettings given;
-  given.sites = {{"hmdb", slow.sites().hmdb}};
-  given.store = false;
+TEST_F(SlowSiteCall, ACallLeftRunningIsStoppedAndWaitedForAsItGoes) {
   {
-    ValueCall call(command_call({"lookup"}, lookup_inputs((dir.path() / "out").string()),
-                                accessions(30), "ids.csv", given));
+    const auto call = start(30, false);
     bool ended = false;
-    call.wait(200ms, ended);
+    call->wait(200ms, ended);
   }  // its destructor stops it and waits: nothing runs on after it
   const std::size_t asked = slow.requests().size();
   std::this_thread::sleep_for(400ms);
